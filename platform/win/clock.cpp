@@ -6,7 +6,7 @@
 
 DWORD timeGetTime()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const auto ms = static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
                     static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL;
@@ -22,6 +22,5 @@ void Sleep(DWORD milliseconds)
     if (milliseconds == INFINITE)
         return;
     timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
