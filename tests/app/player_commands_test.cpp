@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -264,6 +265,36 @@ TEST_F(PlayerCommandsTest, AnInputTypeListsItsFilesAnewAndDropsTheClipAndTheOutp
     EXPECT_EQ(Shown().pixel(kInsideFrameBox), kBackground);
     EXPECT_TRUE(Button(ID_INPUT_TIF).ticked);
     EXPECT_FALSE(Button(ID_PLAY).enabled);
+}
+
+// Each input type lists both spellings of its extension, in any case, in one order of the
+// paths without regard to case.
+TEST_F(PlayerCommandsTest, AnInputTypeListsEverySpellingOfItsExtension)
+{
+    TempDir dir;
+    for (const char16_t* name : {u"d.Jpg", u"b.JPEG", u"a.jpg", u"c.jpeg", u"y.TIFF", u"x.tif", u"e.bmp"})
+        WritePicture(dir, name, 40, 30);
+    for (const char* name : {"z.jpgx", "z.tiffx", "z.jpe"})
+        std::ofstream(dir.Native() + "/" + name) << "no picture";
+    struct Case {
+        UINT command;
+        std::vector<std::u16string> names;
+    };
+    const Case cases[] = {
+        {ID_INPUT_TIF, {u"x.tif", u"y.TIFF"}},
+        {ID_INPUT_JPG, {u"a.jpg", u"b.JPEG", u"c.jpeg", u"d.Jpg"}},
+        {ID_INPUT_BMP, {u"e.bmp"}},
+    };
+    ModalScript script;
+    OpenFolder(script, dir);
+    for (const Case& c : cases) {
+        Press(c.command);
+        ASSERT_EQ(m_view->GetImages().GetSize(), static_cast<int>(c.names.size())) << Name(c.names[0]).toStdString();
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(std::u16string(m_view->GetImages()[static_cast<int>(i)].View()),
+                      std::u16string(dir.Path(c.names[i].c_str()).View()));
+        EXPECT_EQ(FileNamePane(), Name(c.names[0])) << "the first one is shown";
+    }
 }
 
 TEST_F(PlayerCommandsTest, OpenFolderCancelledListsTheCurrentFolderAgainOrDoesNothing)
