@@ -110,15 +110,15 @@ bool ReadPieces(TIFF* tiff, TIFFRGBAImage& image, BITMAPINFOHEADER* frame, uint3
     const uint32_t pieceWidth = pieces.PieceWidth();
     const uint32_t pieceHeight = pieces.PieceHeight();
     const uint32_t convertRows = pieces.Tiled() ? pieceHeight : rowsAtOnce;
-    TiffBuffer<uint32_t> rgba = TiffAlloc<uint32_t>(uint64_t{pieceWidth} * convertRows);
+    const uint64_t converted = uint64_t{pieceWidth} * convertRows;
+    // The library refuses a picture whose first piece is not in the file at all.
+    if (converted * sizeof(uint32_t) > kMaxPixelAreaBytes || !TiffPieceIsInFile(tiff, 0))
+        return false;
+    TiffBuffer<uint32_t> rgba = TiffAlloc<uint32_t>(converted);
     if (!rgba)
         return false;
     for (uint32_t top = 0; top < height; top += pieceHeight)
         for (uint32_t left = 0; left < width; left += pieceWidth) {
-            if (top == 0 && left == 0 &&
-                !TiffPieceIsInFile(tiff,
-                                   pieces.Tiled() ? TIFFComputeTile(tiff, 0, 0, 0, 0) : TIFFComputeStrip(tiff, 0, 0)))
-                return false;
             // A piece that does not decode is converted as the decoder left its buffer.
             for (uint16_t p = 0; p < planes.all; ++p)
                 pieces.Read(p, p, left, top);
