@@ -81,7 +81,13 @@ constexpr RECT kStateBox{10, 3, 150, 22};
 constexpr RECT kFrameBox{160, 3, 360, 22};
 constexpr RECT kTimeBox{370, 3, 560, 22};
 constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-constexpr const char16_t* kPatterns[] = {u"/*.jpg", u"/*.bmp", u"/*.tif", u"/*.png"};
+// The patterns of each input type: both spellings of JPEG and TIFF names (matched without regard
+// to case).
+struct InputPatterns {
+    const char16_t* patterns[2];
+};
+constexpr InputPatterns kPatterns[] = {
+    {{u"/*.jpg", u"/*.jpeg"}}, {{u"/*.bmp", nullptr}}, {{u"/*.tif", u"/*.tiff"}}, {{u"/*.png", nullptr}}};
 
 // Draws through a device context of the window, released however the drawing ends.
 class WindowDC {
@@ -201,13 +207,16 @@ void CTorvinaView::ReloadFolder()
 int CTorvinaView::ScanFolder()
 {
     const int type = GetDocument()->m_nInputType;
-    const CString pattern = kPatterns[type >= 0 && type < 4 ? type : 0];
     m_images.RemoveAll();
-    CArray<CFileData> files;
-    CStringArray folders;
-    EnumerateFolder(files, folders, m_strFolder, pattern);
-    for (int i = 0; i < files.GetSize(); ++i)
-        m_images.Add(files[i].path);
+    for (const char16_t* pattern : kPatterns[type >= 0 && type < 4 ? type : 0].patterns) {
+        if (!pattern)
+            continue;
+        CArray<CFileData> files;
+        CStringArray folders;
+        EnumerateFolder(files, folders, m_strFolder, pattern);
+        for (int i = 0; i < files.GetSize(); ++i)
+            m_images.Add(files[i].path);
+    }
     m_images.BubbleSort();
     return m_images.GetSize();
 }

@@ -3,6 +3,7 @@
 #include "foundation/mem_buff.h"
 #include "foundation/string_char.h"
 #include "image/file_stream.h"
+#include "image/tiff_rgb48.h"
 #include "image/tiff_rgba.h"
 
 #include <cstring>
@@ -17,12 +18,6 @@ struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 using UniqueTiff = std::unique_ptr<TIFF, TiffCloser>;
-
-struct TiffFreer {
-    void operator()(void* block) const { _TIFFfree(block); }
-};
-template <typename T>
-using TiffBuffer = std::unique_ptr<T, TiffFreer>;
 
 UniqueTiff OpenTiff(LPCWSTR path, const char* mode)
 {
@@ -43,7 +38,6 @@ UniqueTiff OpenTiff(LPCWSTR path, const char* mode)
     return tiff;
 }
 
-// Samples are copied in machine order, red, green, blue, top row first.
 BITMAPINFOHEADER* Load48(TIFF* tiff, uint32_t width, uint32_t height, BITMAPINFOHEADER* reuse)
 {
     DibPtr block(AcquireFrameBlock(reuse, width, height, 48));
@@ -53,35 +47,8 @@ BITMAPINFOHEADER* Load48(TIFF* tiff, uint32_t width, uint32_t height, BITMAPINFO
     std::memset(block.get(), 0xFF, sizeof(BITMAPINFOHEADER) + area);
     InitBitmapInfoHeader(block.get(), static_cast<int>(width), static_cast<int>(height));
     block->biBitCount = 48;
-
-    uint16_t planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    const size_t rowBytes = 6 * static_cast<size_t>(width);
-    const size_t planeRowBytes = 2 * static_cast<size_t>(width);
-    const bool separate = planar == PLANARCONFIG_SEPARATE;
-    const tmsize_t scanline = TIFFScanlineSize(tiff);
-    if (scanline != static_cast<tmsize_t>(separate ? planeRowBytes : rowBytes))
+    if (!ReadTiffRgb48(tiff, block.get()))
         return nullptr;
-    TiffBuffer<BYTE> line(static_cast<BYTE*>(_TIFFmalloc(scanline)));
-    if (!line)
-        return nullptr;
-    for (uint32_t i = 0; i < height; ++i) {
-        BYTE* out = DibPixels(block.get()) + rowBytes * i;
-        if (!separate) {
-            if (TIFFReadScanline(tiff, line.get(), i, 0) < 1)
-                return nullptr;
-            std::memcpy(out, line.get(), rowBytes);
-            continue;
-        }
-        for (uint16_t sample = 0; sample < 3; ++sample) {
-            if (TIFFReadScanline(tiff, line.get(), i, sample) < 1)
-                return nullptr;
-            const auto* in = reinterpret_cast<const uint16_t*>(line.get());
-            auto* samples = reinterpret_cast<uint16_t*>(out);
-            for (uint32_t k = 0; k < width; ++k)
-                samples[3 * k + sample] = in[k];
-        }
-    }
     return block.release();
 }
 

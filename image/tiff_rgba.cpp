@@ -1,6 +1,8 @@
 #include "image/tiff_rgba.h"
 
 #include "image/packed_dib.h"
+#include "image/tiff_orientation.h"
+#include "image/tiff_pieces.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +10,10 @@
 #include <memory>
 
 namespace {
+
+// A contiguous strip above this is streamed row by row rather than held whole: a picture of one
+// huge strip then costs little more than its frame.
+constexpr tmsize_t kLargestStripHeldWhole = tmsize_t{4} << 20;
 
 struct TiffFreer {
     void operator()(void* block) const { _TIFFfree(block); }
@@ -21,21 +27,10 @@ TiffBuffer<T> TiffAlloc(uint64_t count)
     const uint64_t bytes = count * sizeof(T);
     if (count == 0 || bytes / sizeof(T) != count || bytes > static_cast<uint64_t>(INT64_MAX))
         return nullptr;
-    return TiffBuffer<T>(static_cast<T*>(_TIFFmalloc(static_cast<tmsize_t>(bytes))));
-}
-
-// How the file's rows and columns run against the picture's.
-struct Layout {
-    bool bottomUp;
-    bool mirrored;
-};
-
-Layout LayoutOf(uint16_t orientation)
-{
-    return {orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT ||
-                orientation == ORIENTATION_RIGHTBOT || orientation == ORIENTATION_LEFTBOT,
-            orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT ||
-                orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_RIGHTBOT};
+    TiffBuffer<T> block(static_cast<T*>(_TIFFmalloc(static_cast<tmsize_t>(bytes))));
+    if (block)
+        std::memset(block.get(), 0, static_cast<size_t>(bytes));
+    return block;
 }
 
 class RgbaImage {
@@ -49,7 +44,6 @@ public:
     RgbaImage(const RgbaImage&) = delete;
     RgbaImage& operator=(const RgbaImage&) = delete;
 
-    // Damaged data is passed over (stop-on-error off), so the rest of the picture still loads.
     bool Begin(TIFF* tiff)
     {
         char message[1024] = {};
@@ -84,97 +78,102 @@ void Store(BITMAPINFOHEADER* frame, uint32_t row, uint32_t left, const uint32_t*
     }
 }
 
-// Rows one by one through the scanline reader, which decodes a strip of any size as it goes, and
-// the conversion's own routine for a run of pixels.
-bool ReadRows(TIFF* tiff, TIFFRGBAImage& image, BITMAPINFOHEADER* frame)
+// Separate planes as the conversion takes them: red (or grey), green, blue, then alpha (the
+// fourth ink of CMYK counts as alpha there).
+struct PlaneSet {
+    uint16_t colour;
+    uint16_t all;
+};
+
+PlaneSet PlanesOf(const TIFFRGBAImage& image)
 {
-    const uint32_t width = image.width;
-    const uint32_t height = image.height;
-    const Layout layout = LayoutOf(image.orientation);
-    uint32_t rowsPerStrip = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    if (rowsPerStrip == 0 || rowsPerStrip > height)
-        rowsPerStrip = height;
-    const tmsize_t scanline = TIFFScanlineSize(tiff);
-    if (scanline <= 0)
-        return false;
-    // Separate planes: red (or grey), green, blue, then alpha, as the conversion takes them.
+    if (image.isContig)
+        return {1, 1};
     const bool grey = image.photometric == PHOTOMETRIC_MINISWHITE || image.photometric == PHOTOMETRIC_MINISBLACK ||
                       image.photometric == PHOTOMETRIC_PALETTE;
-    const uint16_t colourPlanes = image.isContig ? 1 : grey ? 1 : 3;
-    const uint16_t planes = static_cast<uint16_t>(colourPlanes + (!image.isContig && image.alpha ? 1 : 0));
-    TiffBuffer<unsigned char> lines = TiffAlloc<unsigned char>(static_cast<uint64_t>(scanline) * planes);
-    TiffBuffer<uint32_t> rgba = TiffAlloc<uint32_t>(width);
-    if (!lines || !rgba)
-        return false;
-    unsigned char* plane[4] = {};
-    for (uint16_t p = 0; p < planes; ++p)
-        plane[p] = lines.get() + static_cast<size_t>(scanline) * p;
-    bool any = false;
-    for (uint32_t row = 0; row < height;) {
-        bool read = true;
-        for (uint16_t p = 0; p < planes && read; ++p)
-            read = TIFFReadScanline(tiff, plane[p], row, p) == 1;
-        uint32_t rows = 1;
-        if (read) {
-            if (image.isContig)
-                image.put.contig(&image, rgba.get(), 0, row, width, 1, 0, 0, plane[0]);
-            else
-                image.put.separate(&image, rgba.get(), 0, row, width, 1, 0, 0, plane[0],
-                                   colourPlanes == 3 ? plane[1] : plane[0], colourPlanes == 3 ? plane[2] : plane[0],
-                                   planes > colourPlanes ? plane[colourPlanes] : nullptr);
-            any = true;
-        } else {
-            // What follows damage in a strip does not decode either: the rest of it stays black.
-            rows = std::min(rowsPerStrip - row % rowsPerStrip, height - row);
-            std::memset(rgba.get(), 0, static_cast<size_t>(width) * sizeof(uint32_t));
-        }
-        for (uint32_t r = row; r < row + rows; ++r)
-            Store(frame, layout.bottomUp ? r : height - 1 - r, 0, rgba.get(), width, layout.mirrored);
-        row += rows;
-    }
-    return any;
+    const uint16_t colour = grey ? 1 : 3;
+    return {colour, static_cast<uint16_t>(colour + (image.alpha ? 1 : 0))};
 }
 
-// Tiles, or strips whose rows the scanline reader cannot hand out alone, one piece at a time
-// through the conversion's whole reader, which turns each piece as the picture.
-bool ReadPieces(TIFF* tiff, TIFFRGBAImage& image, BITMAPINFOHEADER* frame)
+// Strips or tiles, each of every plane decoded whole, in the order and with the buffers of the
+// library's reader, and converted by the conversion's own routine: a strip rowsAtOnce rows at a
+// time, a tile whole, as some routines step from row to row of a clipped tile their own way.
+bool ReadPieces(TIFF* tiff, TIFFRGBAImage& image, BITMAPINFOHEADER* frame, uint32_t rowsAtOnce)
 {
     const uint32_t width = image.width;
     const uint32_t height = image.height;
-    const Layout layout = LayoutOf(image.orientation);
-    uint32_t pieceWidth = width;
-    uint32_t pieceHeight = 0;
-    if (TIFFIsTiled(tiff)) {
-        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &pieceWidth);
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &pieceHeight);
-    } else {
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &pieceHeight);
-    }
-    if (pieceWidth == 0 || pieceWidth > width)
-        pieceWidth = width;
-    if (pieceHeight == 0 || pieceHeight > height)
-        pieceHeight = height;
-    TiffBuffer<uint32_t> raster = TiffAlloc<uint32_t>(static_cast<uint64_t>(pieceWidth) * pieceHeight);
-    if (!raster)
+    const TiffOrientation orientation = OrientationOf(image.orientation);
+    const PlaneSet planes = PlanesOf(image);
+    TiffPieces pieces;
+    if (!pieces.Open(tiff, planes.all, rowsAtOnce))
         return false;
-    image.req_orientation = ORIENTATION_BOTLEFT;
-    bool any = false;
+    const uint32_t pieceWidth = pieces.PieceWidth();
+    const uint32_t pieceHeight = pieces.PieceHeight();
+    const uint32_t convertRows = pieces.Tiled() ? pieceHeight : rowsAtOnce;
+    const uint64_t converted = uint64_t{pieceWidth} * convertRows;
+    // The library refuses a picture whose first piece is not in the file at all.
+    if (converted * sizeof(uint32_t) > kMaxPixelAreaBytes || !TiffPieceIsInFile(tiff, 0))
+        return false;
+    TiffBuffer<uint32_t> rgba = TiffAlloc<uint32_t>(converted);
+    if (!rgba)
+        return false;
     for (uint32_t top = 0; top < height; top += pieceHeight)
         for (uint32_t left = 0; left < width; left += pieceWidth) {
+            // A piece that does not decode is converted as the decoder left its buffer.
+            for (uint16_t p = 0; p < planes.all; ++p)
+                pieces.Read(p, p, left, top);
             const uint32_t rows = std::min(pieceHeight, height - top);
             const uint32_t columns = std::min(pieceWidth, width - left);
-            // A piece that does not decode, or the part the library leaves unwritten, is black.
-            std::memset(raster.get(), 0, static_cast<size_t>(columns) * rows * sizeof(uint32_t));
-            image.row_offset = static_cast<int>(top);
-            image.col_offset = static_cast<int>(left);
-            any = TIFFRGBAImageGet(&image, raster.get(), columns, rows) != 0 || any;
-            const uint32_t bottom = layout.bottomUp ? top : height - top - rows;
-            const uint32_t pictureLeft = layout.mirrored ? width - left - columns : left;
-            for (uint32_t r = 0; r < rows; ++r)
-                Store(frame, bottom + r, pictureLeft, raster.get() + static_cast<size_t>(columns) * r, columns, false);
+            const auto skew = static_cast<int32_t>(pieceWidth - columns);
+            for (uint32_t r = 0; r < rows; r += convertRows) {
+                const uint32_t run = std::min(convertRows, rows - r);
+                if (image.isContig) {
+                    image.put.contig(&image, rgba.get(), 0, 0, columns, run, skew, 0, pieces.Rows(0, r));
+                } else {
+                    unsigned char* red = pieces.Rows(0, r);
+                    unsigned char* green = planes.colour == 3 ? pieces.Rows(1, r) : red;
+                    unsigned char* blue = planes.colour == 3 ? pieces.Rows(2, r) : red;
+                    unsigned char* alpha = planes.all > planes.colour ? pieces.Rows(planes.colour, r) : nullptr;
+                    image.put.separate(&image, rgba.get(), 0, 0, columns, run, skew, 0, red, green, blue, alpha);
+                }
+                for (uint32_t i = 0; i < run; ++i)
+                    Store(frame, orientation.FrameRow(top + r + i, height),
+                          orientation.PictureLeft(left, columns, width), rgba.get() + size_t{columns} * i, columns,
+                          orientation.mirrored);
+            }
         }
-    return any;
+    return true;
+}
+
+// A contiguous strip too large to hold, row by row through the scanline reader. Rows after one
+// that does not decode are converted from zero samples, as the library's reader converts its
+// zeroed strip buffer.
+bool StreamRows(TIFF* tiff, TIFFRGBAImage& image, BITMAPINFOHEADER* frame)
+{
+    const uint32_t width = image.width;
+    const uint32_t height = image.height;
+    const TiffOrientation orientation = OrientationOf(image.orientation);
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+    const tmsize_t scanline = TIFFScanlineSize(tiff);
+    if (scanline <= 0 || !TiffPieceIsInFile(tiff, 0))
+        return false;
+    TiffBuffer<unsigned char> line = TiffAlloc<unsigned char>(static_cast<uint64_t>(scanline));
+    TiffBuffer<uint32_t> rgba = TiffAlloc<uint32_t>(width);
+    if (!line || !rgba)
+        return false;
+    bool damaged = false;
+    for (uint32_t row = 0; row < height; ++row) {
+        if (row % rowsPerStrip == 0)
+            damaged = false;
+        std::memset(line.get(), 0, static_cast<size_t>(scanline));
+        if (!damaged)
+            damaged = TIFFReadScanline(tiff, line.get(), row, 0) != 1;
+        image.put.contig(&image, rgba.get(), 0, 0, width, 1, 0, 0, line.get());
+        Store(frame, orientation.FrameRow(row, height), 0, rgba.get(), width, orientation.mirrored);
+    }
+    return true;
 }
 
 } // namespace
@@ -191,8 +190,8 @@ bool ReadTiffRgba(TIFF* tiff, BITMAPINFOHEADER* frame)
     uint16_t subsampleY = 1;
     if (image.photometric == PHOTOMETRIC_YCBCR)
         TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &subsampleX, &subsampleY);
-    // Subsampled YCbCr rows come in blocks of several rows, which only whole strips hold.
-    if (TIFFIsTiled(tiff) || subsampleX != 1 || subsampleY != 1)
-        return ReadPieces(tiff, image, frame);
-    return ReadRows(tiff, image, frame);
+    if (!TIFFIsTiled(tiff) && image.isContig && subsampleY == 1 && TIFFStripSize(tiff) > kLargestStripHeldWhole)
+        return StreamRows(tiff, image, frame);
+    // Subsampled YCbCr rows come in blocks of subsampleY rows.
+    return ReadPieces(tiff, image, frame, std::max<uint32_t>(subsampleY, 1));
 }

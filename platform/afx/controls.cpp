@@ -169,7 +169,19 @@ UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
     const auto r = static_cast<DWORD>(const_cast<CListBox*>(this)->SendMessage(
         LB_ITEMFROMPOINT, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
     bOutside = HIWORD(r) ? TRUE : FALSE;
-    return LOWORD(r);
+    // The message carries the index in 16 bits. Past 65 535 items it is the item of that
+    // remainder whose rectangle holds the point, or, outside every item, the last of them.
+    UINT index = LOWORD(r);
+    const int count = GetCount();
+    for (UINT candidate = index; count > 0xFFFF && candidate < static_cast<UINT>(count); candidate += 0x10000) {
+        CRect rc;
+        if (GetItemRect(static_cast<int>(candidate), &rc) == LB_ERR)
+            break;
+        index = candidate;
+        if (!bOutside && rc.PtInRect(pt))
+            break;
+    }
+    return index;
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}

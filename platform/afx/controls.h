@@ -96,9 +96,11 @@ public:
     void SetPos(int nPos) { SendMessage(TBM_SETPOS, TRUE, nPos); }
     int GetPos() const;
     void SetTicFreq(int nFreq) { SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq), 0); }
+    // Each end in a message of its own, so both keep their 32 bits.
     void SetSelection(int nMin, int nMax)
     {
-        SendMessage(TBM_SETSEL, FALSE, static_cast<LPARAM>(MAKELONG(static_cast<WORD>(nMin), static_cast<WORD>(nMax))));
+        SendMessage(TBM_SETSELEND, FALSE, nMax);
+        SendMessage(TBM_SETSELSTART, FALSE, nMin);
     }
     void GetSelection(int& nMin, int& nMax) const;
     int SetPageSize(int nSize) { return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, nSize)); }

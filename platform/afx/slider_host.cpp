@@ -56,9 +56,9 @@ LRESULT SliderHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& 
         rangeMax = static_cast<int>(lParam);
         ApplyRange();
         return 0;
-    case TBM_SETSEL:
-        selectionStart = static_cast<short>(LOWORD(lParam));
-        selectionEnd = static_cast<short>(HIWORD(lParam));
+    case TBM_SETSELSTART:
+    case TBM_SETSELEND:
+        (message == TBM_SETSELSTART ? selectionStart : selectionEnd) = static_cast<int>(lParam);
         if (wParam)
             update();
         return 0;

@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -266,6 +267,36 @@ TEST_F(PlayerCommandsTest, AnInputTypeListsItsFilesAnewAndDropsTheClipAndTheOutp
     EXPECT_FALSE(Button(ID_PLAY).enabled);
 }
 
+// Each input type lists both spellings of its extension, in any case, in one order of the
+// paths without regard to case.
+TEST_F(PlayerCommandsTest, AnInputTypeListsEverySpellingOfItsExtension)
+{
+    TempDir dir;
+    for (const char16_t* name : {u"d.Jpg", u"b.JPEG", u"a.jpg", u"c.jpeg", u"y.TIFF", u"x.tif", u"e.bmp"})
+        WritePicture(dir, name, 40, 30);
+    for (const char* name : {"z.jpgx", "z.tiffx", "z.jpe"})
+        std::ofstream(dir.Native() + "/" + name) << "no picture";
+    struct Case {
+        UINT command;
+        std::vector<std::u16string> names;
+    };
+    const Case cases[] = {
+        {ID_INPUT_TIF, {u"x.tif", u"y.TIFF"}},
+        {ID_INPUT_JPG, {u"a.jpg", u"b.JPEG", u"c.jpeg", u"d.Jpg"}},
+        {ID_INPUT_BMP, {u"e.bmp"}},
+    };
+    ModalScript script;
+    OpenFolder(script, dir);
+    for (const Case& c : cases) {
+        Press(c.command);
+        ASSERT_EQ(m_view->GetImages().GetSize(), static_cast<int>(c.names.size())) << Name(c.names[0]).toStdString();
+        for (size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(std::u16string(m_view->GetImages()[static_cast<int>(i)].View()),
+                      std::u16string(dir.Path(c.names[i].c_str()).View()));
+        EXPECT_EQ(FileNamePane(), Name(c.names[0])) << "the first one is shown";
+    }
+}
+
 TEST_F(PlayerCommandsTest, OpenFolderCancelledListsTheCurrentFolderAgainOrDoesNothing)
 {
     ModalScript script;
@@ -402,6 +433,122 @@ TEST_F(PlayerCommandsTest, TheSliderSpansTheListWithATickEveryTenth)
         EXPECT_EQ(slider->geometry().bottom(), WidgetOf(m_view)->rect().bottom()) << "along the bottom edge";
         EXPECT_EQ(slider->height(), 30);
     }
+}
+
+namespace {
+
+// Picture i of a long folder: an 8 x 6 BMP of one colour that tells it from its neighbours.
+QRgb LongFolderColour(int i) { return qRgb(i & 0xFF, (i >> 8) & 0xFF, 0x80); }
+
+std::u16string LongFolderName(int i)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "p%05d.bmp", i);
+    return Utf8ToUtf16(name);
+}
+
+void MakeLongBmpFolder(const TempDir& dir, int count)
+{
+    constexpr int kSide = 8;
+    constexpr int kRows = 6;
+    constexpr uint32_t kStride = 3 * kSide;
+    std::vector<uint8_t> header(54, 0);
+    auto put = [&header](size_t at, uint32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            header[at + static_cast<size_t>(b)] = static_cast<uint8_t>(value >> (8 * b));
+    };
+    put(0, 0x4D42, 2);
+    put(2, 54 + kStride * kRows, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, kSide, 4);
+    put(22, kRows, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, kStride * kRows, 4);
+    for (int i = 0; i < count; ++i) {
+        const QRgb colour = LongFolderColour(i);
+        std::vector<uint8_t> file = header;
+        for (int p = 0; p < kSide * kRows; ++p)
+            file.insert(file.end(), {static_cast<uint8_t>(qBlue(colour)), static_cast<uint8_t>(qGreen(colour)),
+                                     static_cast<uint8_t>(qRed(colour))});
+        std::ofstream(dir.Native() + "/" + Utf16ToUtf8(LongFolderName(i)), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+}
+
+} // namespace
+
+// A day's time-lapse: past 32 767 pictures the slider, the frame box and the navigation (of the
+// Japanese menu, which has it) work as for a short folder.
+TEST_F(JapanesePlayerTest, FortyThousandPicturesSeekStepAndShowTheirNumber)
+{
+    constexpr int kCount = 40000;
+    TempDir dir;
+    MakeLongBmpFolder(dir, kCount);
+    ModalScript script;
+    Press(ID_INPUT_BMP);
+    OpenFolder(script, dir);
+    ASSERT_EQ(m_view->GetImages().GetSize(), kCount);
+    CSliderSelect& slider = m_view->GetSlider();
+    auto* groove = static_cast<QSlider*>(WidgetOf(&slider));
+    EXPECT_EQ(slider.GetRangeMax(), kCount - 1);
+    EXPECT_EQ(groove->maximum(), kCount - 1);
+    EXPECT_EQ(groove->tickInterval(), (kCount - 1) / 10);
+    int first = -9, last = -9;
+    slider.GetSelection(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, kCount - 1);
+    const QImage bar = groove->grab().toImage();
+    const QColor band = QColor::fromRgb(GetRValue(GetSysColor(COLOR_HIGHLIGHT)),
+                                        GetGValue(GetSysColor(COLOR_HIGHLIGHT)),
+                                        GetBValue(GetSysColor(COLOR_HIGHLIGHT)));
+    int bandPixels = 0;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            bandPixels += bar.pixelColor(x, y) == band ? 1 : 0;
+    EXPECT_GT(bandPixels, bar.width() / 2) << "the selection band runs along the groove";
+
+    // Where the picture and the frame box show index i.
+    const QRect frameBox(160, 3, 200, 19);
+    auto expectShown = [&](int i, const char* how) {
+        EXPECT_EQ(m_view->GetIndex(), i) << how;
+        EXPECT_EQ(slider.GetPos(), i) << how;
+        EXPECT_EQ(FileNamePane(), Name(LongFolderName(i))) << how;
+        const QImage shown = Shown();
+        EXPECT_EQ(shown.pixel(kInsidePreview), LongFolderColour(i)) << how;
+        return shown.copy(frameBox);
+    };
+
+    const int channel = groove->width() - 28;
+    ASSERT_GT(channel, 0);
+    const int offset = channel * 3 / 4;
+    LeftClick(groove, OnGroove(groove, 14 + offset));
+    ProcessEvents();
+    const int seeked = static_cast<int>(static_cast<double>(kCount - 1) * offset / channel);
+    ASSERT_GT(seeked, 29000);
+    const QImage seekedBox = expectShown(seeked, "seeked with the mouse");
+
+    Idle();
+    ChooseMenuItem(m_frame, ID_MOVE_LAST);
+    ProcessEvents();
+    const QImage lastBox = expectShown(kCount - 1, "last");
+    EXPECT_NE(lastBox, seekedBox) << "the frame box counts along";
+    Press(ID_MOVE_PREV);
+    expectShown(kCount - 2, "previous");
+    Idle();
+    ChooseMenuItem(m_frame, ID_MOVE_FIRST);
+    ProcessEvents();
+    expectShown(0, "first");
+    Press(ID_MOVE_NEXT);
+    expectShown(1, "next");
+    Idle();
+    ChooseMenuItem(m_frame, ID_MOVE_LAST);
+    ProcessEvents();
+    Key(Qt::Key_Left);
+    expectShown(kCount - 2, "Left arrow");
+    Key(Qt::Key_Right);
+    expectShown(kCount - 1, "Right arrow");
 }
 
 TEST_F(PlayerCommandsTest, ZoomItemsSetTheZoomAndTickOnlyTheExactFactor)

@@ -50,6 +50,8 @@ TEST(PlayerLayoutTest, StatusStripTextsAndTimes)
     EXPECT_EQ(times.remaining, 91u);
     const std::string slash = Text(FormatFrameBox(0, 1)).substr(1, Text(FormatFrameBox(0, 1)).size() - 2);
     EXPECT_EQ(Text(FormatFrameBox(9, 100)), "10" + slash + "100");
+    EXPECT_EQ(Text(FormatFrameBox(99999, 100000)), "100000" + slash + "100000");
+    EXPECT_EQ(ComputePassTimes(50000000, 50000, 100000).remaining, 50000u) << "halfway through a long folder";
     EXPECT_EQ(Text(FormatTimeBox(times)), "00:00:09" + slash + "00:01:31");
     EXPECT_EQ(Text(FormatTimeBox(ComputePassTimes(3723999, 0, 5))), "01:02:03" + slash + "00:00:00")
         << "no estimate before the first frame is done";

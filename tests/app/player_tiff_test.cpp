@@ -1,5 +1,5 @@
-// A folder of 16-bit TIFF files through the program: listed as TIF input, previewed, and
-// converted to AVI files whose frames hold the high bytes of the samples.
+// Folders of TIFF files through the program: listed as TIF input, previewed, and converted to
+// AVI files whose frames hold the pictures (16-bit ones by the high bytes of their samples).
 #include "dialogs/avi_set_dlg.h"
 #include "platform/vfw/vfw_types.h"
 #include "resources/resource_ids.h"
@@ -9,6 +9,8 @@
 #include "tests/support/window_widget.h"
 
 #include <QImage>
+
+#include <tiffio.h>
 
 namespace {
 
@@ -41,7 +43,73 @@ std::vector<uint8_t> ExpectedFrame(int i)
     return frame;
 }
 
+// Picture i of 8-bit samples in separate planes (red, green, blue), LZW strips of eight rows.
+uint8_t PlaneSample(int x, int y, int c, int i)
+{
+    return static_cast<uint8_t>(3 * x + 5 * y + 70 * c + 11 * i + x * y);
+}
+
+void WritePlanesTiff(const std::string& path, int i)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8);
+    std::vector<uint8_t> row(kWidth);
+    for (uint16_t c = 0; c < 3; ++c)
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                row[static_cast<size_t>(x)] = PlaneSample(x, y, c, i);
+            ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), c), 1);
+        }
+    TIFFClose(tiff);
+}
+
+std::vector<uint8_t> ExpectedPlanesFrame(int i)
+{
+    std::vector<uint8_t> frame;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 2; c >= 0; --c)
+                frame.push_back(PlaneSample(x, y, c, i));
+    return frame;
+}
+
 class PlayerTiffTest : public PlayerFixture {};
+
+TEST_F(PlayerTiffTest, FolderOfSeparatePlaneLzwTiffsConvertsToTheSourcePixels)
+{
+    TempDir dir;
+    for (int i = 0; i < kCount; ++i)
+        WritePlanesTiff(dir.Native() + "/planes" + std::to_string(i) + ".tif", i);
+    ModalScript script;
+    Command(ID_INPUT_TIF);
+    OpenFolder(script, dir);
+    ASSERT_EQ(m_view->GetImages().GetSize(), kCount);
+
+    Command(ID_MAKE_AVI);
+    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    const std::string path = dir.Native() + "/planes.avi";
+    std::vector<QString> boxes;
+    script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
+    script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
+    script.Add("saved", ModalScript::Box(boxes));
+    Command(ID_PLAY);
+    ASSERT_TRUE(script.Left().empty()) << script.Left().front();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(u"It preserved it in the following files.")) << boxes[0].toStdString();
+
+    const DecodedVideo video = DecodeVideo(path);
+    ASSERT_EQ(video.frames.size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(video.frames[i], ExpectedPlanesFrame(i)) << "frame " << i;
+}
 
 TEST_F(PlayerTiffTest, FolderOfSixteenBitTiffsConvertsFromTheHighBytesOfTheSamples)
 {

@@ -104,6 +104,33 @@ TEST_F(ControlsTest, ListBoxEditsItsItems)
     EXPECT_FALSE(outside);
 }
 
+// The item under a point keeps its whole index in a list of more than 65 535 items.
+TEST_F(ControlsTest, ListBoxFindsTheItemUnderAPointPastSixteenBits)
+{
+    constexpr int kCount = 70000;
+    dlg.ShowWindow(SW_SHOW);
+    for (int i = 0; i < kCount; ++i) {
+        CString text;
+        text.Format(u"row %d", i);
+        list.AddString(text);
+    }
+    struct Case {
+        int item;
+    };
+    for (const Case& c : {Case{3}, Case{65535}, Case{65536}, Case{kCount - 1}}) {
+        list.SetCurSel(c.item);
+        ProcessEvents();
+        CRect rc;
+        ASSERT_EQ(list.GetItemRect(c.item, &rc), 0) << c.item;
+        BOOL outside = TRUE;
+        EXPECT_EQ(list.ItemFromPoint(CPoint(rc.left + 2, rc.top + 1), outside), static_cast<UINT>(c.item));
+        EXPECT_FALSE(outside) << c.item;
+    }
+    BOOL outside = FALSE;
+    EXPECT_EQ(list.ItemFromPoint(CPoint(2, 5000), outside), static_cast<UINT>(kCount - 1)) << "below the last item";
+    EXPECT_TRUE(outside);
+}
+
 TEST_F(ControlsTest, TrackbarKeepsPositionsInsideItsRange)
 {
     slider.SetRange(0, 100);
