@@ -4,6 +4,7 @@
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
 #include "platform/afx/window_host.h"
+#include "platform/afx/window_placement.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -21,7 +22,8 @@ INT_PTR CFileDialog::DoModal()
 {
     if (ModalLoop::Refused())
         return IDCANCEL;
-    QWidget* parent = nullptr;
+    // Without a parent of its own the dialog belongs to the main window, as the class library's does.
+    QWidget* parent = SafeOwnerWidget();
     if (m_pParent)
         if (WindowRecord* record = WindowRecord::From(m_pParent->m_hWnd))
             parent = record->widget;
@@ -60,6 +62,7 @@ INT_PTR CFileDialog::DoModal()
         }
     }
     FitToolkitFileDialog(dialog);
+    PlaceToolkitDialog(dialog, parent);
     const ModalLoop running([&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;

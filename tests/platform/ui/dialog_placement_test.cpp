@@ -193,6 +193,7 @@ public:
 QRect OnOwner(DialogPlacement& t, const QSize& s) { return Centred(t.OwnerFrame(), s, false); }
 QRect OnOwnerInWorkArea(DialogPlacement& t, const QSize& s) { return Centred(t.OwnerFrame(), s, true); }
 QRect OnScreen(DialogPlacement&, const QSize& s) { return Centred(WorkArea(), s, false); }
+QRect AtTemplate(DialogPlacement&, const QSize& s) { return QRect(TemplatePoint(kTemplateX, kTemplateY), s); }
 QRect BesideOwner(DialogPlacement& t, const QSize& s)
 {
     return QRect(t.OwnerClient() + TemplatePoint(kTemplateX, kTemplateY), s);
@@ -207,11 +208,15 @@ TEST_P(DialogPlacement, OpensWhereItsKindBelongs)
     // The toolkit's own boxes round their centre differently by a pixel or two.
     EXPECT_LE((got.topLeft() - expected.topLeft()).manhattanLength(), 4)
         << "at " << got.x() << "," << got.y() << " expected " << expected.x() << "," << expected.y();
+    if (std::string(GetParam().kind) != "child") {
+        EXPECT_TRUE(WorkArea().contains(got)) << "reaches out of the work area";
+    }
 }
 
 const PlacementCase kPlacements[] = {
     {"modal, owner in the middle", OwnerAt::Middle, [](DialogPlacement& t) { return t.Modal(kHidden); }, OnOwner},
-    {"modal, owner at the corner", OwnerAt::Corner, [](DialogPlacement& t) { return t.Modal(kHidden); }, OnOwner},
+    {"modal, owner at the corner", OwnerAt::Corner, [](DialogPlacement& t) { return t.Modal(kHidden); },
+     OnOwnerInWorkArea},
     {"modal without owner", OwnerAt::None, [](DialogPlacement& t) { return t.Modal(kHidden); }, OnScreen},
     {"modal, centred template", OwnerAt::Middle, [](DialogPlacement& t) { return t.Modal(kCentred); }, OnOwner},
     {"modal that places itself", OwnerAt::Middle,
@@ -227,9 +232,10 @@ const PlacementCase kPlacements[] = {
     {"modeless, unowned, hidden", OwnerAt::Middle, [](DialogPlacement& t) { return t.Modeless(kHidden, nullptr); },
      OnScreen},
     {"modeless, unowned, visible, absolute", OwnerAt::Middle,
-     [](DialogPlacement& t) { return t.Modeless(kVisibleAbsolute, nullptr); }, OnScreen},
+     [](DialogPlacement& t) { return t.Modeless(kVisibleAbsolute, nullptr); }, AtTemplate},
     {"modeless, unowned, visible, past the screen", OwnerAt::Middle,
-     [](DialogPlacement& t) { return t.Modeless(kVisibleOffScreen, nullptr); }, OnScreen},
+     [](DialogPlacement& t) { return t.Modeless(kVisibleOffScreen, nullptr); },
+     [](DialogPlacement&, const QSize& s) { return Centred(QRect(TemplatePoint(3000, 2000), s), s, true); }},
     {"child", OwnerAt::Middle, [](DialogPlacement& t) { return t.Modeless(kChild, t.Owner()); }, BesideOwner},
     {"box owned by a window, in the middle", OwnerAt::Middle,
      [](DialogPlacement& t) { return t.Box([&t] { MessageBox(t.Owner()->m_hWnd, u"Owned", u"Box", MB_OK); }); },
@@ -238,16 +244,24 @@ const PlacementCase kPlacements[] = {
      [](DialogPlacement& t) { return t.Box([&t] { MessageBox(t.Owner()->m_hWnd, u"Owned", u"Box", MB_OK); }); },
      OnOwnerInWorkArea},
     {"application box, main window in the middle", OwnerAt::Middle,
-     [](DialogPlacement& t) { return t.Box([] { AfxMessageBox(u"Application", MB_OK); }); }, OnScreen},
+     [](DialogPlacement& t) { return t.Box([] { AfxMessageBox(u"Application", MB_OK); }); }, OnOwner},
+    {"application box, main window at the corner", OwnerAt::Corner,
+     [](DialogPlacement& t) { return t.Box([] { AfxMessageBox(u"Application", MB_OK); }); }, OnOwnerInWorkArea},
     {"application box without main window", OwnerAt::None,
      [](DialogPlacement& t) { return t.Box([] { AfxMessageBox(u"Application", MB_OK); }); }, OnScreen},
     {"application box from a running dialog", OwnerAt::Middle,
-     [](DialogPlacement& t) { return t.BoxFromRunningDialog(); }, OnScreen},
+     [](DialogPlacement& t) { return t.BoxFromRunningDialog(); },
+     [](DialogPlacement& t, const QSize& s) { return Centred(t.runningDialog, s, true); }},
     {"save dialog, main window in the middle", OwnerAt::Middle,
      [](DialogPlacement& t) {
          return t.Box([] { CFileDialog(FALSE, u"avi", nullptr, OFN_HIDEREADONLY, u"AVI (*.AVI)|*.avi|").DoModal(); });
      },
-     OnScreen},
+     OnOwnerInWorkArea},
+    {"save dialog, main window at the corner", OwnerAt::Corner,
+     [](DialogPlacement& t) {
+         return t.Box([] { CFileDialog(FALSE, u"avi", nullptr, OFN_HIDEREADONLY, u"AVI (*.AVI)|*.avi|").DoModal(); });
+     },
+     OnOwnerInWorkArea},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DialogPlacement, ::testing::ValuesIn(kPlacements));
