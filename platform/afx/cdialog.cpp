@@ -42,6 +42,20 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra)
     return app ? app->OnCmdMsg(nID, nCode, pExtra) : FALSE;
 }
 
+namespace {
+
+// The focus as the dialog manager gives it (at the dialog's start; Tab and mnemonics do the same
+// through the toolkit's focus reasons): an edit's whole text is selected, so typing replaces it.
+// A click into an edit leaves the caret where it fell.
+void GiveDialogFocus(HWND control)
+{
+    CWnd::FromHandle(control)->SetFocus();
+    if (WindowRecord* record = WindowRecord::From(control); record && record->kind == WindowKind::Edit)
+        SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+} // namespace
+
 BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool owned)
 {
     if (!tmpl || m_hWnd)
@@ -120,7 +134,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
     if (!child && modalOrUnowned && hiddenThroughInit && r->widget->pos() == placed)
         CenterWindow(parent);
     if (focusDefault && IsWindow(firstTab))
-        CWnd::FromHandle(firstTab)->SetFocus();
+        GiveDialogFocus(firstTab);
     if (tmpl->style & WS_VISIBLE)
         r->widget->show();
     return TRUE;
