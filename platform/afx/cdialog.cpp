@@ -7,6 +7,7 @@
 #include "platform/afx/gdi_internal.h"
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/window_classes.h"
+#include "platform/afx/window_placement.h"
 
 #include <QEventLoop>
 #include <QScreen>
@@ -40,6 +41,20 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra)
     CWinApp* app = AfxGetApp();
     return app ? app->OnCmdMsg(nID, nCode, pExtra) : FALSE;
 }
+
+namespace {
+
+// The focus as the dialog manager gives it (at the dialog's start; Tab and mnemonics do the same
+// through the toolkit's focus reasons): an edit's whole text is selected, so typing replaces it.
+// A click into an edit leaves the caret where it fell.
+void GiveDialogFocus(HWND control)
+{
+    CWnd::FromHandle(control)->SetFocus();
+    if (WindowRecord* record = WindowRecord::From(control); record && record->kind == WindowKind::Edit)
+        SendMessage(control, EM_SETSEL, 0, -1);
+}
+
+} // namespace
 
 BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool owned)
 {
@@ -79,7 +94,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
         QPoint origin = client.topLeft();
         if (parentRecord && owned)
             origin = parentRecord->widget->mapToGlobal(origin);
-        r->widget->move(origin);
+        // Whatever its template says, a dialog opens inside the work area.
+        const QRect framed(origin, FramedSize(*r->widget, parentRecord ? parentRecord->widget.data() : nullptr));
+        r->widget->move(FitIntoArea(framed, WorkAreaAt(origin)).topLeft());
     }
 
     HWND firstTab = nullptr;
@@ -108,14 +125,16 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), 0);
     if (!IsWindow(self))
         return FALSE;
-    // As the class library does: a modal dialog (its owner disabled) or an unowned one that its
-    // initialisation did not place opens centred on its owner, or on the screen without one,
-    // not at the template's corner. A modeless dialog keeps its template's place.
+    // As the class library does: a modal dialog (its owner disabled) or an unowned one, hidden
+    // until its initialisation ended and not placed by it, opens centred on its owner, or on the
+    // screen without one, not at the template's corner. A modeless dialog with an owner, and one
+    // whose template shows it on creation, keep their template's place.
     const bool modalOrUnowned = !parent || !parent->IsWindowEnabled();
-    if (!child && modalOrUnowned && r->widget->pos() == placed)
+    const bool hiddenThroughInit = !(tmpl->style & WS_VISIBLE) && !r->widget->isVisible();
+    if (!child && modalOrUnowned && hiddenThroughInit && r->widget->pos() == placed)
         CenterWindow(parent);
     if (focusDefault && IsWindow(firstTab))
-        CWnd::FromHandle(firstTab)->SetFocus();
+        GiveDialogFocus(firstTab);
     if (tmpl->style & WS_VISIBLE)
         r->widget->show();
     return TRUE;

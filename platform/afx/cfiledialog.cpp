@@ -1,14 +1,92 @@
 #include "platform/afx/cfiledialog.h"
 
 #include "platform/afx/cwnd.h"
+#include "platform/afx/message_box.h"
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
 #include "platform/afx/window_host.h"
+#include "platform/afx/window_placement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The save dialog stays open, saying why, on a name that could not be written.
+class SaveCheckingFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool checkSavePath = false;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        // A folder's name opens the folder, as the toolkit does.
+        if (checkSavePath && !chosen.isEmpty() && !QFileInfo(chosen.front()).isDir()) {
+            const QString problem = SavePathProblemText(CheckSavePath(chosen.front()), chosen.front());
+            if (!problem.isEmpty()) {
+                const std::u16string text(reinterpret_cast<const char16_t*>(problem.utf16()), problem.size());
+                const std::u16string caption(reinterpret_cast<const char16_t*>(windowTitle().utf16()),
+                                             windowTitle().size());
+                MessageBoxOver(this, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
+SavePathCheck CheckSavePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return SavePathCheck::FolderMissing;
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    if (info.exists() || info.isSymLink()) {
+        if (info.isDir())
+            return SavePathCheck::NotCreatable;
+        // Non-blocking, so a pipe without a reader fails instead of waiting.
+        const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return SavePathCheck::NotCreatable;
+        ::close(fd);
+        return SavePathCheck::Writable;
+    }
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return SavePathCheck::NotCreatable;
+    ::close(fd);
+    ::unlink(native.constData());
+    return SavePathCheck::Writable;
+}
+
+QString SavePathProblemText(SavePathCheck check, const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (check) {
+    case SavePathCheck::FolderMissing:
+        return QCoreApplication::translate(
+                   "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    case SavePathCheck::NotCreatable:
+        return QCoreApplication::translate("QFileDialog",
+                                           "%1\nThe file cannot be created.\nMake sure the folder can be written to.")
+            .arg(shown);
+    case SavePathCheck::Writable: break;
+    }
+    return {};
+}
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
@@ -21,11 +99,15 @@ INT_PTR CFileDialog::DoModal()
 {
     if (ModalLoop::Refused())
         return IDCANCEL;
-    QWidget* parent = nullptr;
+    // Without a parent of its own the dialog belongs to the main window, as the class library's does.
+    QWidget* parent = SafeOwnerWidget();
     if (m_pParent)
         if (WindowRecord* record = WindowRecord::From(m_pParent->m_hWnd))
             parent = record->widget;
-    QFileDialog dialog(parent);
+    SaveCheckingFileDialog dialog(parent);
+    // As the platform's save dialog does by default: the folder must exist and the file must be
+    // one that can be created, so nothing starts on a path that cannot be written.
+    dialog.checkSavePath = !m_bOpen;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -60,6 +142,7 @@ INT_PTR CFileDialog::DoModal()
         }
     }
     FitToolkitFileDialog(dialog);
+    PlaceToolkitDialog(dialog, parent);
     const ModalLoop running([&dialog] { dialog.reject(); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;

@@ -2,6 +2,7 @@
 #include "platform/afx/cwnd.h"
 
 #include "platform/afx/window_host.h"
+#include "platform/afx/window_placement.h"
 
 #include <QScreen>
 
@@ -106,11 +107,18 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         WindowRecord* owner = pAlternateOwner ? WindowRecord::From(pAlternateOwner->m_hWnd) : nullptr;
         if (!owner && w->parentWidget())
             owner = WindowRecord::OfWidget(w->parentWidget()->window());
-        if (owner && owner->widget->isVisible())
-            area = owner->widget->frameGeometry();
+        QWidget* anchor = owner && owner->widget->isVisible() ? owner->widget.data() : nullptr;
+        if (anchor)
+            area = anchor->frameGeometry();
         else if (QScreen* s = w->screen())
             area = s->availableGeometry();
-        if (area.isValid())
-            w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+        if (!area.isValid())
+            return;
+        if (!w->isWindow()) {
+            w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+            return;
+        }
+        // Kept inside the work area, however near its edge the owner stands.
+        w->move(CentredInArea(area, FramedSize(*w, anchor), WorkAreaAt(area.center())));
     });
 }

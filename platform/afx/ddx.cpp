@@ -4,6 +4,7 @@
 #include "platform/afx/cwnd.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/window_host.h"
+#include "platform/afx/window_placement.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -185,4 +186,8 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
     FailWith(pDX, prompt);
 }
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) { return MessageBox(nullptr, lpszText, AfxGetAppName(), nType); }
+// Owned by the main window, or by the dialog running in front of it, and centred on that.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
+{
+    return MessageBoxOver(SafeOwnerWidget(), lpszText, AfxGetAppName(), nType);
+}

@@ -3,6 +3,7 @@
 #include "platform/afx/cstring.h"
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/window_host.h"
+#include "platform/afx/window_placement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,17 +39,21 @@ QMessageBox::StandardButtons ButtonsOf(UINT type)
 
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
 {
+    WindowRecord* record = WindowRecord::From(owner);
+    return MessageBoxOver(record ? record->widget.data() : nullptr, text, caption, type);
+}
+
+int MessageBoxOver(QWidget* parent, LPCTSTR text, LPCTSTR caption, UINT type)
+{
     // The program is ending: nobody is there to answer.
     if (ModalLoop::Refused())
         return IDCANCEL;
-    QWidget* parent = nullptr;
-    if (WindowRecord* record = WindowRecord::From(owner))
-        parent = record->widget;
     QMessageBox box(parent);
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));
     box.setIcon(IconOf(type));
     box.setStandardButtons(ButtonsOf(type));
+    PlaceToolkitDialog(box, parent);
     const ModalLoop running([&box] { box.reject(); });
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;

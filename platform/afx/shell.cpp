@@ -5,6 +5,7 @@
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QIcon>
 #include <QSystemTrayIcon>
@@ -182,6 +183,9 @@ LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* bi)
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+    // With no folder selected by the caller the picker starts in the user's own folder, not in
+    // the process's current one (the program's folder).
+    dialog.setDirectory(QDir::homePath());
     if (bi->lpfn)
         bi->lpfn(dialog.Handle(), BFFM_INITIALIZED, 0, bi->lParam);
     FitToolkitFileDialog(dialog);

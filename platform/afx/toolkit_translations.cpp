@@ -16,13 +16,17 @@ struct ToolkitText {
 };
 
 // Texts the toolkit shows that its Japanese catalogue has no entry for: the file dialogs' type
-// names, which moved to a class of their own after the catalogue was made.
+// names, which moved to a class of their own after the catalogue was made, and the save dialog's
+// check of a name, which is ours.
 constexpr std::array kMissingJapanese = {
     ToolkitText{"QAbstractFileIconProvider", "Folder", u"フォルダ"},
     ToolkitText{"QAbstractFileIconProvider", "Drive", u"ドライブ"},
     ToolkitText{"QAbstractFileIconProvider", "File", u"ファイル"},
     ToolkitText{"QAbstractFileIconProvider", "Shortcut", u"ショートカット"},
     ToolkitText{"QAbstractFileIconProvider", "Unknown", u"不明"},
+    // The save dialog's own check of a name, which the toolkit does not make.
+    ToolkitText{"QFileDialog", "%1\nThe file cannot be created.\nMake sure the folder can be written to.",
+                u"%1\nファイルを作成できません。\nフォルダに書き込めることを確かめてください。"},
 };
 
 class MissingJapaneseTexts : public QTranslator {

@@ -217,6 +217,28 @@ INSTANTIATE_TEST_SUITE_P(Choices, BrowseTest,
                          ::testing::Values(BrowseCase{"folder", false, false}, BrowseCase{"root", false, true},
                                            BrowseCase{"cancel", true, false}));
 
+// The first start has no folder yet: the picker opens in the user's home, wherever the process's
+// current folder is.
+TEST(BrowseFirstStart, OpensInTheHomeFolder)
+{
+    TestApp();
+    TempFolder home, elsewhere;
+    const ScopedEnv homeVariable("HOME", home.Path().c_str());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(elsewhere.Path()));
+    QString openedOn;
+    WhenModal([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        openedOn = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    CBrowse browse;
+    EXPECT_EQ(browse.Browse(CString(), nullptr), CString());
+    QDir::setCurrent(previous);
+    EXPECT_EQ(QDir(openedOn).canonicalPath(), QDir(QString::fromStdString(home.Path())).canonicalPath());
+}
+
 constexpr std::array kItems = {
     DialogItemTemplate{100, u"msctls_trackbar32", WS_VISIBLE, 0, 0, 0, 100, 15, u""},
     DialogItemTemplate{101, u"ComboBoxEx32", WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 20, 100, 60, u""},

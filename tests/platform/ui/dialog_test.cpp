@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,76 @@ TEST_F(DialogTest, CloseBoxEndsWithCancel)
     dlg.onInit = [](ValueDialog& d) { WhenModal([&d] { Widget(&d)->close(); }); };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
+
+// Typing into an edit the dialog gave the focus to replaces its text; into one the user clicked,
+// it goes where the caret fell.
+struct TypingCase {
+    const char* how;
+    // Brings the focus to the edit to type into, as the user does.
+    std::function<void(ValueDialog&)> reach;
+    const char* typed;
+    int value;
+    const char16_t* name;
+};
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.how; }
+
+class DialogTypingTest : public DialogTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(DialogTypingTest, TypedTextReplacesAnEditsTextOnlyWhenTheDialogGaveItTheFocus)
+{
+    // A value out of range brings a box and keeps the dialog open: both are closed, and fail.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    boxes.start(20);
+    ValueDialog dlg;
+    dlg.onInit = [](ValueDialog& d) {
+        WhenModal([&d] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(&d)));
+            GetParam().reach(d);
+            QTest::keyClicks(QApplication::focusWidget(), GetParam().typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTimer::singleShot(100, Widget(&d), [&d] { d.EndDialog(IDCANCEL); });
+        });
+    };
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.value, GetParam().value);
+    EXPECT_EQ(dlg.name, CString(GetParam().name));
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogTypingTest,
+    ::testing::Values(TypingCase{"at the start", [](ValueDialog&) {}, "7", 7, u"abc"},
+                      TypingCase{"by Tab", [](ValueDialog&) { Key(Qt::Key_Tab); }, "xyz", 5, u"xyz"},
+                      TypingCase{"by Shift+Tab",
+                                 [](ValueDialog&) {
+                                     Key(Qt::Key_Tab);
+                                     Key(Qt::Key_Tab);
+                                     Key(Qt::Key_Backtab, Qt::ShiftModifier);
+                                 },
+                                 "xyz", 5, u"xyz"},
+                      TypingCase{"by a click after the text",
+                                 [](ValueDialog& d) {
+                                     QWidget* edit = Widget(d.GetDlgItem(IDC_NAME));
+                                     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+                                                       QPoint(edit->width() - 3, edit->height() / 2));
+                                 },
+                                 "d", 5, u"abcd"},
+                      TypingCase{"by a click, then Tab back",
+                                 [](ValueDialog& d) {
+                                     QWidget* edit = Widget(d.GetDlgItem(IDC_NAME));
+                                     QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+                                                       QPoint(edit->width() - 3, edit->height() / 2));
+                                     Key(Qt::Key_Backtab, Qt::ShiftModifier);
+                                 },
+                                 "8", 8, u"abc"}));
 
 // Where a dialog opens: a modal one centred on its owner, a modeless one at its template's
 // place beside its owner, and one that placed itself where it put itself.
