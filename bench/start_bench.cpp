@@ -1,13 +1,16 @@
 // How long the program takes from its start to its window, and from there to its end, with a
 // settings file of many values written by hand: 10, 1 000, 10 000 and 100 000 values in the key
-// the program reads its own settings from, and a file of 60 MB of short lines. Each case starts
-// the program afresh (offscreen), which closes its window as soon as it is shown.
+// the program reads its own settings from, a file of short lines as large as is read, and one
+// of 60 MB. Each case starts
+// the program afresh (offscreen), which closes its window as soon as it is shown; the processor
+// time of the whole run is printed too, as the wall clock of a busy machine varies.
 //   start_bench [--give-up SECONDS]
 // Run it on one core as `taskset -c 0 build/bench/start_bench`.
 #include "app/main_frame.h"
 #include "app/torvina_app.h"
 #include "platform/afx/win_main.h"
 #include "platform/vfw/compressor_boxes.h"
+#include "platform/win/registry_store.h"
 #include "resources/program_resources.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +90,7 @@ struct Timing {
     bool ended = false;
     double toWindow = 0; // seconds
     double toEnd = 0;
+    double processor = 0; // seconds of processor time, user and system, of the whole run
 };
 
 Timing TimeStart(const std::string& self, const std::string& configHome, int giveUpSeconds)
@@ -128,7 +133,10 @@ Timing TimeStart(const std::string& self, const std::string& configHome, int giv
         timing.toWindow = std::chrono::duration<double>(Clock::now() - start).count();
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    timing.processor = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     timing.ended = WIFEXITED(status);
     timing.toEnd = std::chrono::duration<double>(Clock::now() - start).count() - timing.toWindow;
     ::kill(watchdog, SIGKILL);
@@ -171,10 +179,16 @@ int main(int argc, char** argv)
         long long bytes;
     };
     const Case cases[] = {
-        {"no settings file", -1, 0}, {"10 values", 10, 0},          {"1 000 values", 1000, 0},
-        {"10 000 values", 10000, 0}, {"100 000 values", 100000, 0}, {"60 MB of short lines", 0, 60'000'000},
+        {"no settings file", -1, 0},
+        {"10 values", 10, 0},
+        {"1 000 values", 1000, 0},
+        {"10 000 values", 10000, 0},
+        {"100 000 values", 100000, 0},
+        {"the most that is read", 0, win::RegistryStore::kMaxFileBytes - 128},
+        {"60 MB of short lines", 0, 60'000'000},
     };
-    std::printf("%-22s %12s %12s %14s\n", "settings file", "file bytes", "to window", "window to end");
+    std::printf("%-22s %12s %12s %14s %12s\n", "settings file", "file bytes", "to window", "window to end",
+                "processor");
     for (const Case& c : cases) {
         const std::string home = root + "/" + std::to_string(&c - cases);
         std::filesystem::create_directories(home + "/torvina");
@@ -185,9 +199,9 @@ int main(int argc, char** argv)
             WriteBytes(file, c.bytes);
         const auto size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
         const Timing timing = TimeStart(self, home, giveUp);
-        std::printf("%-22s %12llu %12s %14s\n", c.what, static_cast<unsigned long long>(size),
+        std::printf("%-22s %12llu %12s %14s %10.3f s\n", c.what, static_cast<unsigned long long>(size),
                     Seconds(timing.shown, timing.toWindow, giveUp).c_str(),
-                    Seconds(timing.ended, timing.toEnd, giveUp).c_str());
+                    Seconds(timing.ended, timing.toEnd, giveUp).c_str(), timing.processor);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(root);
