@@ -1,7 +1,7 @@
 // How long the program takes from its start to its window, and from there to its end, with a
 // settings file of many values written by hand: 10, 1 000, 10 000 and 100 000 values in the key
 // the program reads its own settings from, a file of short lines as large as is read, and one
-// of 60 MB. Each case starts
+// of 60 MB; and with a Setting.ini of 4 MB in the settings folder. Each case starts
 // the program afresh (offscreen), which closes its window as soon as it is shown; the processor
 // time of the whole run is printed too, as the wall clock of a busy machine varies.
 //   start_bench [--give-up SECONDS]
@@ -83,6 +83,21 @@ void WriteBytes(const std::string& file, long long bytes)
         written += length;
     }
     out << "\n; end\n";
+}
+
+// An ini file of short keys in many sections, with the key name the program reads at its end.
+void WriteSettingIni(const std::string& file, long long bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    char line[64];
+    long long written = 0;
+    for (long long i = 0; written < bytes; ++i) {
+        const int length = i % 100 == 0 ? std::snprintf(line, sizeof line, "[S%lld]\n", i / 100)
+                                        : std::snprintf(line, sizeof line, "k%lld=%lld\n", i, i);
+        out << line;
+        written += length;
+    }
+    out << "[SAVE]\nRegPos=Zarn\n";
 }
 
 struct Timing {
@@ -177,6 +192,7 @@ int main(int argc, char** argv)
         const char* what;
         long long values; // 0: bytes instead
         long long bytes;
+        long long iniBytes = 0; // a Setting.ini of about this size beside the registry file
     };
     const Case cases[] = {
         {"no settings file", -1, 0},
@@ -186,6 +202,7 @@ int main(int argc, char** argv)
         {"100 000 values", 100000, 0},
         {"the most that is read", 0, win::RegistryStore::kMaxFileBytes - 128},
         {"60 MB of short lines", 0, 60'000'000},
+        {"Setting.ini of 4 MB", -1, 0, 4'000'000},
     };
     std::printf("%-22s %12s %12s %14s %12s\n", "settings file", "file bytes", "to window", "window to end",
                 "processor");
@@ -197,7 +214,10 @@ int main(int argc, char** argv)
             WriteValues(file, c.values);
         else if (c.bytes > 0)
             WriteBytes(file, c.bytes);
-        const auto size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+        if (c.iniBytes > 0)
+            WriteSettingIni(home + "/torvina/Setting.ini", c.iniBytes);
+        const std::string measured = c.iniBytes > 0 ? home + "/torvina/Setting.ini" : file;
+        const auto size = std::filesystem::exists(measured) ? std::filesystem::file_size(measured) : 0;
         const Timing timing = TimeStart(self, home, giveUp);
         std::printf("%-22s %12llu %12s %14s %10.3f s\n", c.what, static_cast<unsigned long long>(size),
                     Seconds(timing.shown, timing.toWindow, giveUp).c_str(),
