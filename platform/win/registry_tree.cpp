@@ -150,8 +150,15 @@ std::optional<std::u16string> ParseQuoted(std::string_view text, size_t& pos)
 {
     if (pos >= text.size() || text[pos] != '"')
         return std::nullopt;
-    std::string raw;
-    for (++pos; pos < text.size(); ++pos) {
+    const size_t begin = ++pos;
+    // Most names and texts have no escape: they are converted where they lie.
+    const size_t end = text.find_first_of("\"\\", begin);
+    if (end != std::string_view::npos && text[end] == '"') {
+        pos = end + 1;
+        return Utf8ToUtf16(text.substr(begin, end - begin));
+    }
+    std::string raw(text.substr(begin, end == std::string_view::npos ? text.size() - begin : end - begin));
+    for (pos = end == std::string_view::npos ? text.size() : end; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (c == '"') {
             ++pos;
@@ -301,7 +308,7 @@ private:
         std::string_view data = line.substr(pos + 1);
         if (!ParseData(data, value))
             return false;
-        key.SetValue(value);
+        key.SetValue(std::move(value));
         return true;
     }
 
@@ -401,18 +408,18 @@ const RegistryValue* RegistryKey::FindValue(std::u16string_view name) const
     return found == m_byName.end() ? nullptr : &m_values[found->second];
 }
 
-bool RegistryKey::SetValue(const RegistryValue& value)
+bool RegistryKey::SetValue(RegistryValue value)
 {
     const auto [place, added] = m_byName.try_emplace(FoldRegistryName(value.name), m_values.size());
     if (added) {
-        m_values.push_back(value);
+        m_values.push_back(std::move(value));
         return true;
     }
     RegistryValue& existing = m_values[place->second];
     if (existing.type == value.type && existing.data == value.data)
         return false;
     existing.type = value.type;
-    existing.data = value.data;
+    existing.data = std::move(value.data);
     return true;
 }
 

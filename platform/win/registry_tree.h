@@ -36,7 +36,7 @@ public:
     const std::vector<RegistryValue>& Values() const { return m_values; }
     const RegistryValue* FindValue(std::u16string_view name) const;
     // False when the key already held exactly this value.
-    bool SetValue(const RegistryValue& value);
+    bool SetValue(RegistryValue value);
     void RemoveValue(std::u16string_view name);
 
     bool operator==(const RegistryKey& other) const { return m_path == other.m_path && m_values == other.m_values; }
