@@ -57,7 +57,8 @@ std::string KeptCopyOf(const std::string& path, const std::string& text)
 }
 
 // What an atomic write of the file or of a copy beside it names its temporary file: the name
-// and a dot, or the copy's name and a dot, then six letters or digits.
+// and a dot, or the copy's name and a dot, then six random letters. A word such as "backup" is
+// taken for a name someone gave a file: a random suffix mixes upper and lower case.
 bool IsTemporaryOf(const QString& fileName, const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -66,10 +67,16 @@ bool IsTemporaryOf(const QString& fileName, const QString& name)
     const QString stem = name.left(dot);
     if (stem != fileName && !stem.startsWith(fileName + QStringLiteral(".corrupt-")))
         return false;
-    for (qsizetype i = dot + 1; i < name.size(); ++i)
-        if (!name[i].isLetterOrNumber() || name[i].unicode() > 0x7F)
+    bool upper = false;
+    bool lower = false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        upper = upper || (c >= u'A' && c <= u'Z');
+        lower = lower || (c >= u'a' && c <= u'z');
+        if (!(c >= u'A' && c <= u'Z') && !(c >= u'a' && c <= u'z') && !(c >= u'0' && c <= u'9'))
             return false;
-    return true;
+    }
+    return upper && lower;
 }
 
 // Why a small file cannot be written in the folder now, found by trying, as QLockFile keeps the

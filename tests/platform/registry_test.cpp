@@ -508,8 +508,13 @@ TEST_F(RegistryTest, AChangeThatWouldGrowTheFilePastTheBoundIsRefusedAndChangesN
 TEST_F(RegistryTest, TemporaryFilesOfAKilledWriterGoAtTheNextStartButNotWhileAWriterIsBusy)
 {
     const std::vector<std::string> temporaries = {"registry.AbCdEf", "registry.corrupt-20260101-000000.XyZabc"};
-    const std::vector<std::string> others = {"registry.corrupt-20260101-000000", "registry.bak", "registry.backup1",
-                                             "registry.AbCdEf.old", "settings.AbCdEf"};
+    const std::vector<std::string> others = {"registry.corrupt-20260101-000000",
+                                             "registry.bak",
+                                             "registry.backup1",
+                                             "registry.backup",
+                                             "registry.BACKUP",
+                                             "registry.AbCdEf.old",
+                                             "settings.AbCdEf"};
     struct Case {
         const char* what;
         bool lockHeld;
