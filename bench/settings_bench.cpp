@@ -1,8 +1,10 @@
 // Times the settings store in a temporary config folder: changed and unchanged writes, reads,
-// and a settings record's construction and destruction with a stored profile.
+// a settings record's construction and destruction with a stored profile, and the reading and
+// writing of the largest file the store reads.
 #include "foundation/info.h"
 #include "platform/afx/app_profile.h"
 #include "platform/win/registry.h"
+#include "platform/win/registry_store.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +69,24 @@ int main()
         CInfo info(FALSE);
     std::printf("record, stored:      %8.1f ms\n", MicrosecondsPer(start, kRecords) / 1000);
     AfxSetAppProfile(nullptr);
+
+    // The largest file the store reads, of short values in one key: read, written, and both again.
+    std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Bench]\n";
+    for (int i = 0;; ++i) {
+        const std::string line = "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+        if (text.size() + line.size() + 8 > static_cast<size_t>(win::RegistryStore::kMaxFileBytes))
+            break;
+        text += line;
+    }
+    text += "\n; end\n";
+    for (int round = 0; round < 2; ++round) {
+        start = Clock::now();
+        const auto tree = win::ParseRegistry(text);
+        std::printf("parse %zu bytes: %8.1f ms\n", text.size(), MicrosecondsPer(start, 1) / 1000);
+        start = Clock::now();
+        const std::string written = win::SerializeRegistry(*tree);
+        std::printf("write %zu bytes: %8.1f ms\n", written.size(), MicrosecondsPer(start, 1) / 1000);
+    }
 
     std::filesystem::remove_all(folder);
     return 0;

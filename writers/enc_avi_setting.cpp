@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,27 @@ WAVEFORMATEX* ReadAudioFormat()
     return reinterpret_cast<WAVEFORMATEX*>(block);
 }
 
+bool IsStored(LPCWSTR name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyW(HKEY_CURRENT_USER, SettingsKey(), &key) != ERROR_SUCCESS)
+        return false;
+    const bool stored = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return stored;
+}
+
+std::vector<BYTE> BytesOf(const void* block, int size)
+{
+    const auto* bytes = static_cast<const BYTE*>(block);
+    return std::vector<BYTE>(bytes, bytes + size);
+}
+
+// Another instance of the program may have stored its own choice since this one started: a value
+// goes back only when this instance changed it, or when the key holds none (a first start, or a
+// key name changed meanwhile).
+bool ShouldStore(LPCWSTR name, bool changed) { return changed || !IsStored(name); }
+
 } // namespace
 
 CEncAVISetting::CEncAVISetting()
@@ -41,6 +63,11 @@ CEncAVISetting::CEncAVISetting()
     m_state = RegReadBinary(HKEY_CURRENT_USER, SettingsKey(), u"AviCodec", &size);
     m_stateSize = m_state ? size : 0;
     m_audioFormat = ReadAudioFormat();
+    m_readHandler = m_handler;
+    if (m_state)
+        m_readState = BytesOf(m_state, m_stateSize);
+    if (m_audioFormat)
+        m_readAudioFormat = BytesOf(m_audioFormat, AudioFormatBytes());
 }
 
 CEncAVISetting::~CEncAVISetting()
@@ -49,16 +76,21 @@ CEncAVISetting::~CEncAVISetting()
         // Never more than the block holds, whatever the size field says.
         const int size = std::clamp<int>(m_stateSize, 0,
                                          static_cast<int>(std::min<SIZE_T>(GlobalSize(m_state), 0x7FFFFFFF)));
-        RegWriteBinary(HKEY_CURRENT_USER, SettingsKey(), u"AviCodec", static_cast<const BYTE*>(m_state), size);
+        if (ShouldStore(u"AviCodec", m_readState != BytesOf(m_state, size)))
+            RegWriteBinary(HKEY_CURRENT_USER, SettingsKey(), u"AviCodec", static_cast<const BYTE*>(m_state), size);
         GlobalFree(m_state);
     }
     if (m_audioFormat) {
-        RegWriteBinary(HKEY_CURRENT_USER, SettingsKey(), u"AudioCodec", reinterpret_cast<const BYTE*>(m_audioFormat),
-                       static_cast<int>(sizeof(WAVEFORMATEX) + m_audioFormat->cbSize));
+        if (ShouldStore(u"AudioCodec", m_readAudioFormat != BytesOf(m_audioFormat, AudioFormatBytes())))
+            RegWriteBinary(HKEY_CURRENT_USER, SettingsKey(), u"AudioCodec",
+                           reinterpret_cast<const BYTE*>(m_audioFormat), AudioFormatBytes());
         GlobalFree(m_audioFormat);
     }
-    RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), u"handler", m_handler);
+    if (ShouldStore(u"handler", m_handler != m_readHandler))
+        RegWriteDword(HKEY_CURRENT_USER, SettingsKey(), u"handler", m_handler);
 }
+
+int CEncAVISetting::AudioFormatBytes() const { return static_cast<int>(sizeof(WAVEFORMATEX) + m_audioFormat->cbSize); }
 
 void CEncAVISetting::SetState(void* block)
 {

@@ -1,7 +1,11 @@
-// The AVI writer's chosen video compressor and its options; part of it lives in the registry.
+// The AVI writer's chosen video compressor and its options; part of it lives in the registry. It
+// is read when the record is made, and at its end what this record changed is written back.
 #pragma once
 
 #include "platform/win/types.h"
+
+#include <optional>
+#include <vector>
 
 class CEncAVISetting {
 public:
@@ -27,6 +31,9 @@ public:
     WAVEFORMATEX* GetAudioFormat() const { return m_audioFormat; }
 
 private:
+    // The stored audio format with its extra bytes.
+    int AudioFormatBytes() const;
+
     int m_quality = 100;
     int m_keyFrameEvery = 15;
     int m_dataRate = 300;
@@ -34,4 +41,8 @@ private:
     int m_stateSize = 0;
     void* m_state = nullptr;
     WAVEFORMATEX* m_audioFormat = nullptr;
+    // What was read from the registry, to tell what changed since.
+    FOURCC m_readHandler = 0;
+    std::optional<std::vector<BYTE>> m_readState;
+    std::optional<std::vector<BYTE>> m_readAudioFormat;
 };

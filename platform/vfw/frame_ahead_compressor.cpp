@@ -11,30 +11,34 @@
 namespace vfw {
 namespace {
 
-// One frame compressing while the caller hands over the next is the least that overlaps.
+// Slots whose copies are made before the first frame: one compressing while the caller hands
+// over the next is the least that overlaps.
 constexpr int kMinDepth = 2;
 
 } // namespace
 
 int FrameAheadCompressor::DepthFor(int poolThreads, size_t frameBytes)
 {
-    return std::max(kMinDepth, workers::AheadBudget(poolThreads).Compressing().FramesOf(frameBytes));
+    return workers::AheadBudget(poolThreads).Compressing().FramesOf(frameBytes);
 }
 
 std::unique_ptr<FrameAheadCompressor> FrameAheadCompressor::Start(CompressorInstance& begun, Sink sink)
 {
     const int threads = workers::PartPool::Instance().Threads();
-    if (!begun.IsBegun() || (begun.Descriptor().flags & VIDCF_TEMPORAL) ||
-        workers::AheadBudget(threads).Compressing().frames == 0)
+    if (!begun.IsBegun() || (begun.Descriptor().flags & VIDCF_TEMPORAL))
         return nullptr;
     const size_t frameBytes = begun.InputBytes();
+    // A frame whose copy does not fit in the budget is compressed alone, on the caller's thread.
     const int depth = DepthFor(threads, frameBytes);
+    if (depth == 0)
+        return nullptr;
+    const int firstSlots = std::min(kMinDepth, depth);
     // Opening an encoder can take milliseconds, and the first touch of a fresh block costs a page
     // fault every 4 KiB (6 ms for a 1080p frame here): both are done side by side before the
     // first frame instead of one after the other on the caller's thread, the copies for the
     // slots every run uses.
     std::vector<std::unique_ptr<CompressorInstance>> twins(static_cast<size_t>(depth));
-    std::vector<std::unique_ptr<uint8_t[]>> inputs(static_cast<size_t>(kMinDepth));
+    std::vector<std::unique_ptr<uint8_t[]>> inputs(static_cast<size_t>(firstSlots));
     workers::PartPool::Instance().Run(depth, [&](int i) {
         const size_t slot = static_cast<size_t>(i);
         if (slot > 0)
@@ -62,7 +66,7 @@ std::unique_ptr<FrameAheadCompressor> FrameAheadCompressor::Start(CompressorInst
         opened.input = std::move(input);
         ahead->m_free.push_back(&opened);
     }
-    if (ahead->m_opened < kMinDepth)
+    if (ahead->m_opened < firstSlots)
         return nullptr;
     return ahead;
 }

@@ -25,13 +25,14 @@ public:
     using Sink = std::function<bool(const EncodedFrame&)>;
 
     // How many frames may be in flight at once: the compressing share of the pool's budget
-    // (workers::AheadBudget), and at least two. A slot's copy is made only when a frame finds
-    // every slot made so far still in flight, so a compressor that keeps up holds fewer.
+    // (workers::AheadBudget); 0 for a frame larger than the share, which is compressed alone. A
+    // slot's copy is made only when a frame finds every slot made so far still in flight, so a
+    // compressor that keeps up holds fewer.
     static int DepthFor(int poolThreads, size_t frameBytes);
 
-    // Null when the compressor's frames depend on each other, when it is not begun, or when the
-    // pool has no worker to compress beside the caller. The compressor must outlive the result
-    // and is not to be used by anyone else meanwhile; so must whatever the sink writes to, until
+    // Null when the compressor's frames depend on each other, when it is not begun, when the
+    // pool has no worker to compress beside the caller, or when a frame does not fit in the budget. The compressor must
+    // outlive the result and is not to be used by anyone else meanwhile; so must whatever the sink writes to, until
     // Finish has returned.
     static std::unique_ptr<FrameAheadCompressor> Start(CompressorInstance& begun, Sink sink);
     // Waits for the frames in flight; those not yet handed to the sink are dropped.

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,22 +146,60 @@ void SplitLines(IniFile& ini)
     }
 }
 
-ReadResult ReadIni(const QString& fileName, IniFile& ini)
+ReadResult ReadBytes(const QString& fileName, std::string& bytes)
 {
-    std::string bytes;
     switch (win::ReadWholeRegularFile(fileName.toStdString(), kMaxFileBytes, bytes)) {
-    case win::WholeFileRead::Read: break;
+    case win::WholeFileRead::Read: return ReadResult::Read;
     case win::WholeFileRead::Missing: return ReadResult::Missing;
     case win::WholeFileRead::NotRegular:
     case win::WholeFileRead::TooLarge:
-    case win::WholeFileRead::Failed: return ReadResult::Unreadable;
+    case win::WholeFileRead::Failed: break;
     }
+    return ReadResult::Unreadable;
+}
+
+void Parse(const std::string& bytes, IniFile& ini)
+{
     ini.bytes = QByteArray::fromStdString(bytes);
     ini.utf16 = ini.bytes.size() >= 2 && static_cast<unsigned char>(ini.bytes[0]) == 0xFF &&
                 static_cast<unsigned char>(ini.bytes[1]) == 0xFE;
     SplitLines(ini);
-    return ReadResult::Read;
 }
+
+ReadResult ReadIni(const QString& fileName, IniFile& ini)
+{
+    std::string bytes;
+    const ReadResult result = ReadBytes(fileName, bytes);
+    if (result == ReadResult::Read)
+        Parse(bytes, ini);
+    return result;
+}
+
+// The last file read for a value, kept while the file holds the same bytes: the same file is
+// read for many values in a row, and reading its bytes costs little beside splitting them into
+// lines. A write reads the file afresh.
+class ReadCache {
+public:
+    // Null unless the file was read.
+    std::shared_ptr<const IniFile> Read(const QString& fileName)
+    {
+        std::string bytes;
+        if (ReadBytes(fileName, bytes) != ReadResult::Read)
+            return nullptr;
+        std::lock_guard guard(m_mutex);
+        if (!m_file ||
+            std::string_view(m_file->bytes.constData(), static_cast<size_t>(m_file->bytes.size())) != bytes) {
+            auto file = std::make_shared<IniFile>();
+            Parse(bytes, *file);
+            m_file = std::move(file);
+        }
+        return m_file;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<const IniFile> m_file;
+};
 
 // The name of a section header line, or nothing for any other line.
 std::optional<std::u16string_view> SectionOf(std::u16string_view line)
@@ -228,9 +268,11 @@ std::optional<std::u16string> ReadValue(LPCWSTR section, LPCWSTR key, LPCWSTR fi
 {
     if (!section || !key || !fileName)
         return std::nullopt;
-    IniFile ini;
-    if (ReadIni(FileNameOf(fileName), ini) != ReadResult::Read)
+    static ReadCache cache;
+    const std::shared_ptr<const IniFile> file = cache.Read(FileNameOf(fileName));
+    if (!file)
         return std::nullopt;
+    const IniFile& ini = *file;
     const Location where = Find(ini, Trim(section), Trim(key));
     if (!where.key)
         return std::nullopt;

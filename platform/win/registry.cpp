@@ -3,6 +3,7 @@
 #include "platform/win/registry_store.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -73,18 +74,18 @@ bool KeyExists(const std::u16string& path)
     return path == kCurrentUser || win::RegistryStore::Instance().KeyExists(path);
 }
 
-// The key's content; a key with nothing stored yet (the root) or one that went away since it was
-// opened reads as empty.
-LONG ReadKey(HKEY key, win::RegistryKey& out, DWORD* subKeys = nullptr)
+// Calls read with the key's values and the number of its sub-keys, without copying them; a key
+// with nothing stored yet (the root) or one that went away since it was opened has none.
+LONG ReadKey(HKEY key, const std::function<void(const std::vector<win::RegistryValue>&, DWORD subKeys)>& read)
 {
     std::u16string path;
     if (!KeyTable::Instance().PathOf(key, path))
         return ERROR_INVALID_HANDLE;
-    if (win::RegistryStore::Instance().ReadKey(path, out, subKeys) != ERROR_SUCCESS) {
-        out = win::RegistryKey{path, {}};
-        if (subKeys)
-            *subKeys = 0;
-    }
+    win::RegistryStore::Instance().Read([&](const win::RegistryTree& tree) {
+        static const std::vector<win::RegistryValue> kNone;
+        const win::RegistryKey* found = tree.FindKey(path);
+        read(found ? found->Values() : kNone, found ? tree.CountSubKeys(path) : 0);
+    });
     return ERROR_SUCCESS;
 }
 
@@ -177,52 +178,64 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size)
 {
-    win::RegistryKey content;
-    if (const LONG error = ReadKey(key, content); error != ERROR_SUCCESS)
-        return error;
-    const win::RegistryValue* value = content.FindValue(valueName ? valueName : u"");
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyData(*value, type, data, size);
+    std::u16string path;
+    if (!KeyTable::Instance().PathOf(key, path))
+        return ERROR_INVALID_HANDLE;
+    LONG result = ERROR_FILE_NOT_FOUND;
+    win::RegistryStore::Instance().Read([&](const win::RegistryTree& tree) {
+        const win::RegistryKey* found = tree.FindKey(path);
+        const win::RegistryValue* value = found ? found->FindValue(valueName ? valueName : u"") : nullptr;
+        if (value)
+            result = CopyData(*value, type, data, size);
+    });
+    return result;
 }
 
 LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, DWORD* type, BYTE* data, DWORD* size)
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    win::RegistryKey content;
-    if (const LONG error = ReadKey(key, content); error != ERROR_SUCCESS)
-        return error;
-    if (index >= content.values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const win::RegistryValue& value = content.values[index];
-    if (value.name.size() + 1 > *nameLength)
-        return ERROR_MORE_DATA;
-    std::copy(value.name.begin(), value.name.end(), name);
-    name[value.name.size()] = u'\0';
-    *nameLength = static_cast<DWORD>(value.name.size());
-    if (!data && !size) {
-        if (type)
-            *type = value.type;
-        return ERROR_SUCCESS;
-    }
-    return CopyData(value, type, data, size);
+    LONG result = ERROR_NO_MORE_ITEMS;
+    const LONG error = ReadKey(key, [&](const std::vector<win::RegistryValue>& values, DWORD) {
+        if (index >= values.size())
+            return;
+        const win::RegistryValue& value = values[index];
+        if (value.name.size() + 1 > *nameLength) {
+            result = ERROR_MORE_DATA;
+            return;
+        }
+        std::copy(value.name.begin(), value.name.end(), name);
+        name[value.name.size()] = u'\0';
+        *nameLength = static_cast<DWORD>(value.name.size());
+        if (!data && !size) {
+            if (type)
+                *type = value.type;
+            result = ERROR_SUCCESS;
+            return;
+        }
+        result = CopyData(value, type, data, size);
+    });
+    return error != ERROR_SUCCESS ? error : result;
 }
 
 LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD*, DWORD* subKeys, DWORD* maxSubKeyLength,
                       DWORD* maxClassLength, DWORD* values, DWORD* maxValueNameLength, DWORD* maxValueLength,
                       DWORD* securityDescriptor, void*)
 {
-    win::RegistryKey content;
     DWORD subKeyCount = 0;
-    if (const LONG error = ReadKey(key, content, &subKeyCount); error != ERROR_SUCCESS)
-        return error;
+    DWORD valueCount = 0;
     DWORD longestName = 0;
     DWORD longestData = 0;
-    for (const win::RegistryValue& value : content.values) {
-        longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
-        longestData = std::max(longestData, static_cast<DWORD>(value.data.size()));
-    }
+    const LONG error = ReadKey(key, [&](const std::vector<win::RegistryValue>& stored, DWORD subKeys) {
+        subKeyCount = subKeys;
+        valueCount = static_cast<DWORD>(stored.size());
+        for (const win::RegistryValue& value : stored) {
+            longestName = std::max(longestName, static_cast<DWORD>(value.name.size()));
+            longestData = std::max(longestData, static_cast<DWORD>(value.data.size()));
+        }
+    });
+    if (error != ERROR_SUCCESS)
+        return error;
     if (keyClass && classLength && *classLength > 0)
         keyClass[0] = u'\0';
     if (classLength)
@@ -234,7 +247,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, DWORD* classLength, DWORD*, DWO
     if (maxClassLength)
         *maxClassLength = 0;
     if (values)
-        *values = static_cast<DWORD>(content.values.size());
+        *values = valueCount;
     if (maxValueNameLength)
         *maxValueNameLength = longestName;
     if (maxValueLength)

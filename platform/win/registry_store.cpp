@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QString>
@@ -21,8 +22,6 @@ namespace win {
 
 namespace {
 
-// Far beyond any real settings file; a bigger one is not ours.
-constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
 constexpr int kLockWaitMs = 10000;
 // A holder keeps the lock for milliseconds. An older lock whose owner cannot be read (it died
 // while writing it) is taken over; a live holder still keeps it through its file lock.
@@ -51,10 +50,33 @@ std::string KeptCopyOf(const std::string& path, const std::string& text)
         const std::string copyPath = copy.absoluteFilePath().toStdString();
         std::string kept;
         if (copy.size() == static_cast<qint64>(text.size()) &&
-            ReadWholeRegularFile(copyPath, kMaxFileBytes, kept) == WholeFileRead::Read && kept == text)
+            ReadWholeRegularFile(copyPath, RegistryStore::kMaxFileBytes, kept) == WholeFileRead::Read && kept == text)
             return copyPath;
     }
     return {};
+}
+
+// What an atomic write of the file or of a copy beside it names its temporary file: the name
+// and a dot, or the copy's name and a dot, then six random letters. A word such as "backup" is
+// taken for a name someone gave a file: a random suffix mixes upper and lower case.
+bool IsTemporaryOf(const QString& fileName, const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || name.size() - dot - 1 != 6)
+        return false;
+    const QString stem = name.left(dot);
+    if (stem != fileName && !stem.startsWith(fileName + QStringLiteral(".corrupt-")))
+        return false;
+    bool upper = false;
+    bool lower = false;
+    for (qsizetype i = dot + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        upper = upper || (c >= u'A' && c <= u'Z');
+        lower = lower || (c >= u'a' && c <= u'z');
+        if (!(c >= u'A' && c <= u'Z') && !(c >= u'a' && c <= u'z') && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return upper && lower;
 }
 
 // Why a small file cannot be written in the folder now, found by trying, as QLockFile keeps the
@@ -128,15 +150,17 @@ void RegistryStore::ReportOnce(const std::string& message)
     std::fprintf(stderr, "torvina: %s\n", message.c_str());
 }
 
-void RegistryStore::MoveAside(const std::string& path)
+bool RegistryStore::MoveAside(const std::string& path)
 {
     const std::string target = AsideName(path);
-    if (::rename(path.c_str(), target.c_str()) == 0)
+    if (::rename(path.c_str(), target.c_str()) == 0) {
         ReportOnce("the settings file " + path + " is too large to be ours; it was moved to " + target +
                    " and the settings start empty");
-    else
-        ReportOnce("the settings file " + path + " is too large to be ours (" + std::strerror(errno) +
-                   "); the settings start empty");
+        return true;
+    }
+    ReportOnce("the settings file " + path + " is too large to be ours (" + std::strerror(errno) +
+               "); the settings start empty");
+    return false;
 }
 
 bool RegistryStore::KeepAside(const std::string& path, const Damage& damage)
@@ -180,27 +204,53 @@ LONG RegistryStore::ReportLockFailure(const QLockFile& lock, const std::string& 
     return ERROR_WRITE_FAULT;
 }
 
+void RegistryStore::UsePath(const std::string& path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_tree = {};
+    m_textBytes.reset();
+    m_stamp.reset();
+    m_lastReport.clear();
+    RemoveStaleTemporaries(path);
+}
+
+void RegistryStore::RemoveStaleTemporaries(const std::string& path)
+{
+    const QFileInfo file(ToQString(path));
+    if (!file.absoluteDir().exists())
+        return;
+    // Every write happens under the lock: while it is held here, a temporary file is nobody's.
+    // A start never waits for it; another holder cleans up some other time.
+    QLockFile lock(ToQString(path + ".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(0))
+        return;
+    const QStringList names = file.absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        if (IsTemporaryOf(file.fileName(), name))
+            QFile::remove(file.absoluteDir().filePath(name));
+}
+
 void RegistryStore::Refresh()
 {
     const std::string path = FilePath();
-    if (path != m_path) {
-        m_path = path;
-        m_tree = {};
-        m_stamp = {};
-        m_lastReport.clear();
-    }
+    UsePath(path);
     const FileStamp stamp = StampOf(path);
-    if (stamp == m_stamp)
+    if (m_stamp == stamp)
         return;
     m_stamp = stamp;
+    m_textBytes.reset();
     switch (LoadFile(path, m_tree)) {
     case LoadResult::Loaded:
-    case LoadResult::Missing: return;
+    case LoadResult::Missing: m_base = Base::Whole; return;
     case LoadResult::Unreadable:
+        m_base = Base::ReadOnly;
         ReportOnce("the settings file " + path + " cannot be read; the settings start empty");
         return;
     case LoadResult::Damaged:
-    case LoadResult::TooLarge: break;
+    case LoadResult::TooLarge: m_base = Base::ReadOnly; break;
     }
     // Set a damaged file aside only under the lock, so a good file written meanwhile survives.
     QLockFile lock(ToQString(path + ".lock"));
@@ -211,22 +261,20 @@ void RegistryStore::Refresh()
     }
     Damage damage;
     switch (LoadFile(path, m_tree, &damage)) {
-    case LoadResult::Damaged: KeepAside(path, damage); break;
-    case LoadResult::TooLarge: MoveAside(path); break;
+    case LoadResult::Damaged: m_base = KeepAside(path, damage) ? Base::Salvaged : Base::ReadOnly; break;
+    // A file left where it was is replaced by the next change, as one moved aside is.
+    case LoadResult::TooLarge: m_base = MoveAside(path) ? Base::Whole : Base::Salvaged; break;
     case LoadResult::Loaded:
-    case LoadResult::Missing:
-    case LoadResult::Unreadable: break;
+    case LoadResult::Missing: m_base = Base::Whole; break;
+    case LoadResult::Unreadable: m_base = Base::ReadOnly; break;
     }
     m_stamp = StampOf(path);
 }
 
-LONG RegistryStore::Modify(const std::function<bool(RegistryTree&)>& change)
+LONG RegistryStore::Modify(std::u16string_view key, const RegistryValue* value)
 {
     const std::string path = FilePath();
-    if (path != m_path) {
-        m_path = path;
-        m_lastReport.clear();
-    }
+    UsePath(path);
     const QString folder = QFileInfo(ToQString(path)).absolutePath();
     if (!QDir().mkpath(folder)) {
         ReportOnce("cannot create the settings folder " + folder.toStdString() + "; settings are not saved");
@@ -237,43 +285,86 @@ LONG RegistryStore::Modify(const std::function<bool(RegistryTree&)>& change)
     if (!lock.tryLock(kLockWaitMs))
         return ReportLockFailure(lock, path, "settings are not saved");
 
-    RegistryTree tree;
-    Damage damage;
-    switch (LoadFile(path, tree, &damage)) {
-    case LoadResult::Loaded:
-    case LoadResult::Missing: break;
-    case LoadResult::Unreadable:
-        // Never replace a file whose values we cannot see.
-        ReportOnce("the settings file " + path + " cannot be read; settings are not saved");
-        return ERROR_ACCESS_DENIED;
-    case LoadResult::Damaged:
-        // The salvaged values are written back, the damaged text stays in its copy.
-        if (!KeepAside(path, damage))
-            return ERROR_WRITE_FAULT;
-        break;
-    case LoadResult::TooLarge: MoveAside(path); break;
+    // Under the lock the file changes no more: what was read of it before still holds when its
+    // stamp is the same.
+    if (m_stamp != StampOf(path) || m_base == Base::ReadOnly) {
+        m_stamp.reset();
+        m_textBytes.reset();
+        Damage damage;
+        switch (LoadFile(path, m_tree, &damage)) {
+        case LoadResult::Loaded:
+        case LoadResult::Missing: m_base = Base::Whole; break;
+        case LoadResult::Unreadable:
+            // Never replace a file whose values we cannot see.
+            m_base = Base::ReadOnly;
+            ReportOnce("the settings file " + path + " cannot be read; settings are not saved");
+            return ERROR_ACCESS_DENIED;
+        case LoadResult::Damaged:
+            // The salvaged values are written back, the damaged text stays in its copy.
+            m_base = Base::ReadOnly;
+            if (!KeepAside(path, damage))
+                return ERROR_WRITE_FAULT;
+            m_base = Base::Salvaged;
+            break;
+        case LoadResult::TooLarge: m_base = MoveAside(path) ? Base::Whole : Base::Salvaged; break;
+        }
+        m_stamp = StampOf(path);
     }
-    m_tree = tree;
-    m_stamp = StampOf(path);
-    if (!change(tree))
+    // What the change replaces, for a change that cannot be kept.
+    const RegistryKey* existing = m_tree.FindKey(key);
+    const RegistryValue* replaced = existing && value ? existing->FindValue(value->name) : nullptr;
+    const std::optional<RegistryValue> before = replaced ? std::optional(*replaced) : std::nullopt;
+    std::vector<std::u16string> created;
+    for (std::u16string_view level = key; !m_tree.FindKey(level);) {
+        created.emplace_back(level);
+        const size_t cut = level.rfind(u'\\');
+        if (cut == std::u16string_view::npos)
+            break;
+        level = level.substr(0, cut);
+    }
+    // Measured before it is written, so a change that cannot be kept costs no whole text.
+    if (!m_textBytes)
+        m_textBytes = SerializeRegistry(m_tree).size();
+    if (!(value ? m_tree.SetValue(key, *value) : m_tree.CreateKey(key)))
         return ERROR_SUCCESS;
-
+    size_t bytes = *m_textBytes;
+    for (const std::u16string& level : created)
+        bytes += SerializedBytes(m_tree.FindKey(level)->Path());
+    if (value)
+        bytes += SerializedBytes(*m_tree.FindKey(key)->FindValue(value->name));
+    if (before)
+        bytes -= SerializedBytes(*before);
+    if (static_cast<long long>(bytes) > kMaxFileBytes) {
+        if (before)
+            m_tree.Key(key).SetValue(*before);
+        else if (value)
+            m_tree.Key(key).RemoveValue(value->name);
+        for (const std::u16string& level : created)
+            m_tree.RemoveKey(level);
+        ReportOnce("the settings file " + path + " would grow past " + std::to_string(kMaxFileBytes >> 20) +
+                   " MiB; the change is not saved");
+        return ERROR_NOT_ENOUGH_QUOTA;
+    }
+    // The tree no longer matches the file until the file is written.
+    m_stamp.reset();
+    const std::string text = SerializeRegistry(m_tree);
+    m_textBytes = text.size();
     std::string error;
-    if (!ReplaceWholeFile(path, SerializeRegistry(tree), error)) {
+    if (!ReplaceWholeFile(path, text, error)) {
         ReportOnce("cannot write the settings file " + path + " (" + error + "); settings are not saved");
         return ERROR_WRITE_FAULT;
     }
-    m_tree = std::move(tree);
+    m_base = Base::Whole;
     m_stamp = StampOf(path);
     m_lastReport.clear();
     return ERROR_SUCCESS;
 }
 
-bool RegistryStore::FileAlreadyHolds(const std::function<bool(const RegistryTree&)>& holds) const
+bool RegistryStore::FileAlreadyHolds(const std::function<bool(const RegistryTree&)>& holds)
 {
     // The file as it is now, read without the lock: a rewrite is atomic, so this is one whole version.
-    RegistryTree current;
-    return LoadFile(FilePath(), current) == LoadResult::Loaded && holds(current);
+    Refresh();
+    return m_base == Base::Whole && holds(m_tree);
 }
 
 LONG RegistryStore::CreateKey(std::u16string_view path)
@@ -282,7 +373,7 @@ LONG RegistryStore::CreateKey(std::u16string_view path)
     // Rewriting what is there already would only cost the lock and the disk's flushes.
     if (FileAlreadyHolds([&](const RegistryTree& tree) { return tree.FindKey(path) != nullptr; }))
         return ERROR_SUCCESS;
-    return Modify([&](RegistryTree& tree) { return tree.CreateKey(path); });
+    return Modify(path, nullptr);
 }
 
 LONG RegistryStore::SetValue(std::u16string_view path, const RegistryValue& value)
@@ -294,7 +385,7 @@ LONG RegistryStore::SetValue(std::u16string_view path, const RegistryValue& valu
             return stored && stored->type == value.type && stored->data == value.data;
         }))
         return ERROR_SUCCESS;
-    return Modify([&](RegistryTree& tree) { return tree.SetValue(path, value); });
+    return Modify(path, &value);
 }
 
 bool RegistryStore::KeyExists(std::u16string_view path)
@@ -304,17 +395,11 @@ bool RegistryStore::KeyExists(std::u16string_view path)
     return m_tree.FindKey(path) != nullptr;
 }
 
-LONG RegistryStore::ReadKey(std::u16string_view path, RegistryKey& out, DWORD* subKeys)
+void RegistryStore::Read(const std::function<void(const RegistryTree&)>& read)
 {
     std::lock_guard guard(m_mutex);
     Refresh();
-    const RegistryKey* key = m_tree.FindKey(path);
-    if (!key)
-        return ERROR_FILE_NOT_FOUND;
-    out = *key;
-    if (subKeys)
-        *subKeys = m_tree.CountSubKeys(path);
-    return ERROR_SUCCESS;
+    read(m_tree);
 }
 
 } // namespace win

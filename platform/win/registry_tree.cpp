@@ -21,12 +21,6 @@ bool HasControlCharacter(std::u16string_view text)
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
 }
 
-std::u16string ParentPath(std::u16string_view path)
-{
-    const size_t cut = path.rfind(u'\\');
-    return cut == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, cut));
-}
-
 std::u16string UnitsOf(const std::vector<BYTE>& data)
 {
     std::u16string units(data.size() / 2, u'\0');
@@ -80,12 +74,25 @@ std::optional<std::u16string> QuotableString(const RegistryValue& value)
 void AppendQuoted(std::string& out, std::u16string_view text)
 {
     out.push_back('"');
-    for (char c : Utf16ToUtf8(text)) {
-        if (c == '"' || c == '\\')
+    const std::string bytes = Utf16ToUtf8(text);
+    for (size_t from = 0; from < bytes.size();) {
+        const size_t escape = std::min(bytes.find_first_of("\"\\", from), bytes.size());
+        out.append(bytes, from, escape - from);
+        if (escape < bytes.size()) {
             out.push_back('\\');
-        out.push_back(c);
+            out.push_back(bytes[escape]);
+        }
+        from = escape + 1;
     }
     out.push_back('"');
+}
+
+// Lower-case hexadecimal digits, most significant first.
+void AppendHexDigits(std::string& out, DWORD number, int digits)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out.push_back(kDigits[(number >> shift) & 0xF]);
 }
 
 void AppendHex(std::string& out, const RegistryValue& value)
@@ -103,8 +110,7 @@ void AppendHex(std::string& out, const RegistryValue& value)
             if (i % kBytesPerLine == 0)
                 out += "\\\n  ";
         }
-        std::snprintf(buffer, sizeof buffer, "%02x", value.data[i]);
-        out += buffer;
+        AppendHexDigits(out, value.data[i], 2);
     }
 }
 
@@ -118,9 +124,8 @@ void AppendValue(std::string& out, const RegistryValue& value)
     if (value.type == REG_DWORD && value.data.size() == 4) {
         const DWORD number = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
                              (static_cast<DWORD>(value.data[3]) << 24);
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(number));
-        out += buffer;
+        out += "dword:";
+        AppendHexDigits(out, number, 8);
     } else if (auto text = QuotableString(value)) {
         AppendQuoted(out, *text);
     } else {
@@ -145,8 +150,15 @@ std::optional<std::u16string> ParseQuoted(std::string_view text, size_t& pos)
 {
     if (pos >= text.size() || text[pos] != '"')
         return std::nullopt;
-    std::string raw;
-    for (++pos; pos < text.size(); ++pos) {
+    const size_t begin = ++pos;
+    // Most names and texts have no escape: they are converted where they lie.
+    const size_t end = text.find_first_of("\"\\", begin);
+    if (end != std::string_view::npos && text[end] == '"') {
+        pos = end + 1;
+        return Utf8ToUtf16(text.substr(begin, end - begin));
+    }
+    std::string raw(text.substr(begin, end == std::string_view::npos ? text.size() - begin : end - begin));
+    for (pos = end == std::string_view::npos ? text.size() : end; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (c == '"') {
             ++pos;
@@ -206,17 +218,17 @@ public:
         std::string_view line;
         if (!NextLine(line) || line != kHeader)
             return std::nullopt;
-        std::optional<std::u16string> current;
+        RegistryKey* current = nullptr;
         while (NextLine(line)) {
             if (line == kTrailer)
                 return AtEnd() ? std::optional<RegistryTree>(std::move(m_tree)) : std::nullopt;
             if (line.empty() || line.front() == ';')
                 continue;
             if (line.front() == '[') {
-                current = KeyPathOf(line);
-                if (!current)
+                const auto path = KeyPathOf(line);
+                if (!path)
                     return std::nullopt;
-                m_tree.CreateKey(*current);
+                current = &m_tree.Key(*path);
                 continue;
             }
             if (!current || !ParseValueLine(*current, line))
@@ -231,16 +243,15 @@ public:
     {
         SalvagedRegistry salvaged;
         std::string_view line;
-        std::optional<std::u16string> current;
+        RegistryKey* current = nullptr;
         for (bool first = true; NextLine(line); first = false) {
             const size_t start = m_lines;
             if ((first && line == kHeader) || line.empty() || line.front() == ';')
                 continue;
             if (line.front() == '[') {
-                current = KeyPathOf(line);
-                if (current)
-                    m_tree.CreateKey(*current);
-                else
+                const auto path = KeyPathOf(line);
+                current = path ? &m_tree.Key(*path) : nullptr;
+                if (!current)
                     ++salvaged.droppedLines;
                 continue;
             }
@@ -280,7 +291,7 @@ private:
         return m_mode == Mode::WholeFile || (m_pos < m_text.size() && m_text[m_pos] == ' ');
     }
 
-    bool ParseValueLine(const std::u16string& path, std::string_view line)
+    bool ParseValueLine(RegistryKey& key, std::string_view line)
     {
         RegistryValue value;
         size_t pos = 0;
@@ -297,7 +308,7 @@ private:
         std::string_view data = line.substr(pos + 1);
         if (!ParseData(data, value))
             return false;
-        m_tree.SetValue(path, value);
+        key.SetValue(std::move(value));
         return true;
     }
 
@@ -393,12 +404,39 @@ bool IsValidValueName(std::u16string_view name) { return !HasControlCharacter(na
 
 const RegistryValue* RegistryKey::FindValue(std::u16string_view name) const
 {
-    const std::u16string folded = FoldRegistryName(name);
-    for (const RegistryValue& value : values) {
-        if (FoldRegistryName(value.name) == folded)
-            return &value;
+    const auto found = m_byName.find(FoldRegistryName(name));
+    return found == m_byName.end() ? nullptr : &m_values[found->second];
+}
+
+bool RegistryKey::SetValue(RegistryValue value)
+{
+    const auto [place, added] = m_byName.try_emplace(FoldRegistryName(value.name), m_values.size());
+    if (added) {
+        m_values.push_back(std::move(value));
+        return true;
     }
-    return nullptr;
+    RegistryValue& existing = m_values[place->second];
+    if (existing.type == value.type && existing.data == value.data)
+        return false;
+    existing.type = value.type;
+    existing.data = std::move(value.data);
+    return true;
+}
+
+void RegistryKey::RemoveValue(std::u16string_view name)
+{
+    const auto found = m_byName.find(FoldRegistryName(name));
+    if (found == m_byName.end())
+        return;
+    const size_t place = found->second;
+    m_byName.erase(found);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(place));
+    // The value set last goes without renumbering the others.
+    if (place == m_values.size())
+        return;
+    for (auto& [folded, at] : m_byName)
+        if (at > place)
+            --at;
 }
 
 const RegistryKey* RegistryTree::FindKey(std::u16string_view path) const
@@ -409,37 +447,27 @@ const RegistryKey* RegistryTree::FindKey(std::u16string_view path) const
 
 bool RegistryTree::CreateKey(std::u16string_view path)
 {
-    const std::u16string folded = FoldRegistryName(path);
-    if (m_keys.contains(folded))
-        return false;
-    const std::u16string parent = ParentPath(path);
-    std::u16string spelt(path);
-    if (!parent.empty()) {
-        CreateKey(parent);
-        // Keep the spelling of the levels that existed already.
-        spelt = FindKey(parent)->path + spelt.substr(parent.size());
-    }
-    m_keys.emplace(folded, RegistryKey{std::move(spelt), {}});
-    return true;
+    const size_t before = m_keys.size();
+    Key(path);
+    return m_keys.size() != before;
 }
 
-bool RegistryTree::SetValue(std::u16string_view path, const RegistryValue& value)
+RegistryKey& RegistryTree::Key(std::u16string_view path)
 {
-    CreateKey(path);
-    RegistryKey& key = m_keys.find(FoldRegistryName(path))->second;
-    const std::u16string folded = FoldRegistryName(value.name);
-    for (RegistryValue& existing : key.values) {
-        if (FoldRegistryName(existing.name) == folded) {
-            if (existing.type == value.type && existing.data == value.data)
-                return false;
-            existing.type = value.type;
-            existing.data = value.data;
-            return true;
-        }
-    }
-    key.values.push_back(value);
-    return true;
+    std::u16string folded = FoldRegistryName(path);
+    if (const auto it = m_keys.find(folded); it != m_keys.end())
+        return it->second;
+    const size_t cut = path.rfind(u'\\');
+    std::u16string spelt(path);
+    // Keep the spelling of the levels that existed already.
+    if (cut != std::u16string_view::npos)
+        spelt = Key(path.substr(0, cut)).Path() + spelt.substr(cut);
+    return m_keys.emplace(std::move(folded), RegistryKey(std::move(spelt))).first->second;
 }
+
+void RegistryTree::RemoveKey(std::u16string_view path) { m_keys.erase(FoldRegistryName(path)); }
+
+bool RegistryTree::SetValue(std::u16string_view path, const RegistryValue& value) { return Key(path).SetValue(value); }
 
 DWORD RegistryTree::CountSubKeys(std::u16string_view path) const
 {
@@ -452,21 +480,44 @@ DWORD RegistryTree::CountSubKeys(std::u16string_view path) const
     return count;
 }
 
+namespace {
+
+void AppendKeyLine(std::string& out, std::u16string_view path)
+{
+    out.push_back('[');
+    out += Utf16ToUtf8(path);
+    out += "]\n";
+}
+
+} // namespace
+
 std::string SerializeRegistry(const RegistryTree& tree)
 {
     std::string out(kHeader);
     out += "\n\n";
     for (const auto& [folded, key] : tree.Keys()) {
-        out.push_back('[');
-        out += Utf16ToUtf8(key.path);
-        out += "]\n";
-        for (const RegistryValue& value : key.values)
+        AppendKeyLine(out, key.Path());
+        for (const RegistryValue& value : key.Values())
             AppendValue(out, value);
         out.push_back('\n');
     }
     out += kTrailer;
     out.push_back('\n');
     return out;
+}
+
+size_t SerializedBytes(std::u16string_view keyPath)
+{
+    std::string lines;
+    AppendKeyLine(lines, keyPath);
+    return lines.size() + 1;
+}
+
+size_t SerializedBytes(const RegistryValue& value)
+{
+    std::string line;
+    AppendValue(line, value);
+    return line.size();
 }
 
 std::optional<RegistryTree> ParseRegistry(std::string_view text) { return Parser(text, Parser::Mode::WholeFile).Run(); }

@@ -3,6 +3,7 @@
 // a dialog, a box or a run is open, a folder of pictures far larger than they are on disk.
 #include "image/packed_dib.h"
 #include "image/res_img_file.h"
+#include "platform/win/registry_store.h"
 #include "tests/support/address_space_limit.h"
 #include "tests/support/decoded_video.h"
 #include "tests/support/packbits_claim.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,47 @@ INSTANTIATE_TEST_SUITE_P(Phases, ProgramTermTest,
                                      ch = '_';
                              return name;
                          });
+
+// Whether the process has its own handler for the signal yet (SigCgt of its status).
+bool Catches(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// SIGTERM while the program starts on the largest settings file it reads, as soon as it can
+// handle the signal: it reads the file, ends within a second, and the file is still whole.
+TEST_F(ProgramEndTest, SigtermWhileTheLargestSettingsFileIsReadEndsTheProgramWithinASecond)
+{
+    std::string file = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zarn\\Torvina\\DATA]\n";
+    const std::string tail = "\n; end\n";
+    for (int i = 0;; ++i) {
+        const std::string line = "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+        if (file.size() + line.size() + tail.size() > static_cast<size_t>(win::RegistryStore::kMaxFileBytes))
+            break;
+        file += line;
+    }
+    file += tail;
+    std::filesystem::create_directories(m_config.Path() + "/torvina");
+    WriteFileText(m_config.RegistryFile(), file);
+
+    ChildProcess program(Arguments({}));
+    const auto started = std::chrono::steady_clock::now();
+    while (!Catches(program.Pid(), SIGTERM))
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kGiveUpMs));
+    const auto asked = std::chrono::steady_clock::now();
+    program.Kill(SIGTERM);
+    int exitCode = -1;
+    ASSERT_TRUE(program.WaitFor(kGiveUpAfterSignalMs, &exitCode));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_EQ(exitCode, 0) << "ended by the program, not by the signal";
+    EXPECT_LT(seconds, kEndAfterSignalSeconds);
+    const std::string after = ReadFileText(m_config.RegistryFile());
+    EXPECT_NE(after.find("\"v0\"=dword:00000001"), std::string::npos) << "the settings were read, not set aside";
+}
 
 // A number the program said as "<name> <number>"; 0 when it did not.
 uint64_t SaidNumber(const ProgramEnd& end, const std::string& name)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,4 +293,33 @@ TEST_F(PrivateProfileTest, UnwritableFolderFailsAndLeavesTheFile)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write claimed success";
     EXPECT_EQ(ReadFileText(folder + "/Setting.ini"), "[SAVE]\nRegPos=Old\n");
     EXPECT_EQ(Read(u"SAVE", u"RegPos"), u"Zarn");
+}
+
+// The file is read for many values in a row; every change to it between two reads is seen,
+// however quickly it follows and whether or not the size changes.
+TEST_F(PrivateProfileTest, EveryReadSeesTheFileAsItIsNow)
+{
+    struct Step {
+        const char* what;
+        const char* file; // null: removed
+        const char16_t* expected;
+    };
+    const Step steps[] = {
+        {"first", "[SAVE]\nRegPos=Aaaa\n", u"Aaaa"},
+        {"the same size, rewritten in place", "[SAVE]\nRegPos=Bbbb\n", u"Bbbb"},
+        {"longer", "[SAVE]\nRegPos=Longer key\n", u"Longer key"},
+        {"removed", nullptr, u"Zarn"},
+        {"back", "[SAVE]\nRegPos=Aaaa\n", u"Aaaa"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.file)
+            Write(step.file);
+        else
+            std::remove((m_folder / "Setting.ini").c_str());
+        EXPECT_EQ(Read(u"SAVE", u"RegPos"), step.expected);
+        EXPECT_EQ(Read(u"SAVE", u"RegPos"), step.expected);
+    }
+    ASSERT_TRUE(WritePrivateProfileStringW(u"SAVE", u"RegPos", u"Cccc", File().c_str()));
+    EXPECT_EQ(Read(u"SAVE", u"RegPos"), u"Cccc");
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -225,8 +229,9 @@ TEST_F(RegistryTest, KilledWriterLeavesEveryValueOldOrNew)
         EXPECT_LE(rounds.front() - rounds.back(), 1u);
         EXPECT_GE(rounds.back(), static_cast<DWORD>(killAfter));
         EXPECT_TRUE(blobRound == (rounds.back() & 0xFF) || blobRound == ((rounds.back() - 1) & 0xFF));
+        // The dump was a new start: whatever the killed writer was writing is gone.
         for (const std::string& name : ListFolder(m_config.Path() + "/torvina"))
-            EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+            EXPECT_TRUE(name == "registry" || name == "registry.lock") << name;
     }
 }
 
@@ -402,6 +407,141 @@ TEST_F(RegistryTest, AFileTooLargeToBeOursIsMovedAside)
     EXPECT_EQ(ReadDword(u"Software\\Big", u"n"), 2u);
     for (const std::string& copy : AsideCopies(m_config.Path() + "/torvina"))
         std::remove(copy.c_str());
+}
+
+namespace {
+
+// A whole file holding n = 7 under Software\Bound, padded by a comment to exactly bytes.
+std::string BoundFile(size_t bytes)
+{
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Bound]\n\"n\"=dword:00000007\n\n";
+    const std::string tail = "\n; end\n";
+    return head + ";" + std::string(bytes - head.size() - tail.size() - 1, 'x') + tail;
+}
+
+} // namespace
+
+TEST_F(RegistryTest, AFileUpToTheBoundIsReadAndALargerOneIsMovedAsideUnread)
+{
+    constexpr auto kBound = static_cast<size_t>(win::RegistryStore::kMaxFileBytes);
+    struct Case {
+        const char* what;
+        size_t bytes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"at the bound", kBound, true},
+        {"one byte past it", kBound + 1, false},
+    };
+    const std::string folder = m_config.Path() + "/torvina";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = BoundFile(c.bytes);
+        ASSERT_EQ(text.size(), c.bytes);
+        WriteFileText(m_config.RegistryFile(), text);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadDword(u"Software\\Bound", u"n"), c.read ? 7u : 0xFFFFFFFFu);
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report.find("moved to") != std::string::npos, !c.read) << report;
+        const std::vector<std::string> aside = AsideCopies(folder);
+        ASSERT_EQ(aside.size(), c.read ? 0u : 1u);
+        if (!c.read) {
+            EXPECT_EQ(ReadFileText(aside[0]), text) << "moved whole";
+            std::remove(aside[0].c_str());
+        }
+    }
+}
+
+TEST_F(RegistryTest, AChangeThatWouldGrowTheFilePastTheBoundIsRefusedAndChangesNothing)
+{
+    constexpr auto kBound = static_cast<size_t>(win::RegistryStore::kMaxFileBytes);
+    // Room for a few small values, not for a large one.
+    HKEY key = Create(u"Software\\Bound");
+    ASSERT_EQ(SetDword(key, u"n", 7), ERROR_SUCCESS);
+    const std::vector<BYTE> filler(600 * 1024, 0x11);
+    for (int i = 0; ReadFileText(m_config.RegistryFile()).size() + 3 * filler.size() < kBound - 4096; ++i)
+        ASSERT_EQ(RegSetValueExW(key, (u"fill" + std::u16string(1, static_cast<char16_t>(u'a' + i))).c_str(), 0,
+                                 REG_BINARY, filler.data(), static_cast<DWORD>(filler.size())),
+                  ERROR_SUCCESS);
+    const std::string before = ReadFileText(m_config.RegistryFile());
+    ASSERT_LE(before.size(), kBound);
+
+    const std::vector<BYTE> large(kMaxRegistryValueBytes, 0x22);
+    const std::u16string longKey = u"Software\\Bound\\New\\" + std::u16string(kBound - before.size(), u'k');
+    struct Change {
+        const char* what;
+        std::u16string key;
+        LPCWSTR name; // null: only the key is made
+    };
+    const Change changes[] = {
+        {"a new value", u"Software\\Bound", u"large"},
+        {"a value replaced", u"Software\\Bound", u"n"},
+        {"new keys", longKey, nullptr},
+    };
+    ::testing::internal::CaptureStderr();
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        HKEY target = nullptr;
+        LONG result = RegCreateKeyW(HKEY_CURRENT_USER, c.key.c_str(), &target);
+        if (result == ERROR_SUCCESS) {
+            if (c.name)
+                result = RegSetValueExW(target, c.name, 0, REG_BINARY, large.data(), static_cast<DWORD>(large.size()));
+            RegCloseKey(target);
+        }
+        EXPECT_EQ(result, ERROR_NOT_ENOUGH_QUOTA);
+        const std::string after = ReadFileText(m_config.RegistryFile());
+        EXPECT_TRUE(after == before) << after.size() << " bytes, " << before.size() << " before";
+        EXPECT_EQ(ReadDword(u"Software\\Bound", u"n"), 7u) << "the refused change is not seen here either";
+        EXPECT_EQ(DumpInNewProcess("Software\\Bound").at("n"), "4|07000000");
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("would grow past"), std::string::npos) << report;
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyW(HKEY_CURRENT_USER, u"Software\\Bound\\New", &gone), ERROR_FILE_NOT_FOUND);
+    // A change that fits is written as before.
+    EXPECT_EQ(SetDword(key, u"n", 8), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(DumpInNewProcess("Software\\Bound").at("n"), "4|08000000");
+}
+
+TEST_F(RegistryTest, TemporaryFilesOfAKilledWriterGoAtTheNextStartButNotWhileAWriterIsBusy)
+{
+    const std::vector<std::string> temporaries = {"registry.AbCdEf", "registry.corrupt-20260101-000000.XyZabc"};
+    const std::vector<std::string> others = {"registry.corrupt-20260101-000000",
+                                             "registry.bak",
+                                             "registry.backup1",
+                                             "registry.backup",
+                                             "registry.BACKUP",
+                                             "registry.AbCdEf.old",
+                                             "settings.AbCdEf"};
+    struct Case {
+        const char* what;
+        bool lockHeld;
+    };
+    const Case cases[] = {{"no writer", false}, {"a writer holding the lock", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh folder is a fresh start for the store.
+        TempConfigHome home;
+        const std::string files = home.Path() + "/torvina";
+        ASSERT_EQ(mkdir(files.c_str(), 0700), 0);
+        WriteFileText(home.RegistryFile(),
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\T]\n\"n\"=dword:00000003\n\n; end\n");
+        for (const std::string& name : temporaries)
+            WriteFileText(files + "/" + name, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Soft");
+        for (const std::string& name : others)
+            WriteFileText(files + "/" + name, "kept");
+        QLockFile writer(QString::fromStdString(home.RegistryFile() + ".lock"));
+        if (c.lockHeld) {
+            ASSERT_TRUE(writer.tryLock(0));
+        }
+        EXPECT_EQ(ReadDword(u"Software\\T", u"n"), 3u);
+        for (const std::string& name : temporaries)
+            EXPECT_EQ(std::filesystem::exists(files + "/" + name), c.lockHeld) << name;
+        for (const std::string& name : others)
+            EXPECT_EQ(ReadFileText(files + "/" + name), "kept") << name;
+    }
 }
 
 TEST_F(RegistryTest, ANamedPipeIsAnUnreadableFileAndNeverWaitedOn)

@@ -64,11 +64,12 @@ TEST(RegistryTree, NamesIgnoreCaseAndKeepTheirFirstSpelling)
 
     const RegistryKey* key = tree.FindKey(u"Hkey_Current_User\\SoftWare\\ZaRn");
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->path, u"HKEY_CURRENT_USER\\Software\\Zarn");
-    ASSERT_EQ(key->values.size(), 1u);
-    EXPECT_EQ(key->values[0].name, u"Handler");
-    EXPECT_EQ(key->values[0].data, (std::vector<BYTE>{3, 0, 0, 0}));
-    EXPECT_EQ(tree.FindKey(u"HKEY_CURRENT_USER\\Software\\Zarn\\New")->path, u"HKEY_CURRENT_USER\\Software\\Zarn\\New");
+    EXPECT_EQ(key->Path(), u"HKEY_CURRENT_USER\\Software\\Zarn");
+    ASSERT_EQ(key->Values().size(), 1u);
+    EXPECT_EQ(key->Values()[0].name, u"Handler");
+    EXPECT_EQ(key->Values()[0].data, (std::vector<BYTE>{3, 0, 0, 0}));
+    EXPECT_EQ(tree.FindKey(u"HKEY_CURRENT_USER\\Software\\Zarn\\New")->Path(),
+              u"HKEY_CURRENT_USER\\Software\\Zarn\\New");
     EXPECT_EQ(tree.CountSubKeys(u"HKEY_CURRENT_USER\\SOFTWARE"), 1u);
     EXPECT_EQ(tree.CountSubKeys(u"HKEY_CURRENT_USER"), 1u);
 }
@@ -79,10 +80,10 @@ TEST(RegistryTree, EveryTypeSurvivesTheTextForm)
     // The text form cannot carry a name with a line break; the registry API refuses such names.
     RegistryTree expected;
     for (const auto& [folded, key] : tree.Keys()) {
-        expected.CreateKey(key.path);
-        for (const RegistryValue& value : key.values)
+        expected.CreateKey(key.Path());
+        for (const RegistryValue& value : key.Values())
             if (IsValidValueName(value.name))
-                expected.SetValue(key.path, value);
+                expected.SetValue(key.Path(), value);
     }
     const std::string text = SerializeRegistry(expected);
     const auto parsed = ParseRegistry(text);
@@ -142,4 +143,71 @@ TEST(RegistryTree, ContinuedHexLinesAndWindowsLineEndsRead)
     ASSERT_NE(key->FindValue(u"B"), nullptr);
     EXPECT_EQ(key->FindValue(u"B")->data, (std::vector<BYTE>{1, 2, 3}));
     EXPECT_EQ(key->FindValue(u"c")->type, REG_NONE);
+}
+
+namespace {
+
+// A file as people and older versions left it, and what the store makes of it: the text it
+// writes back (keys sorted by name, values in the order first set, the first spelling of every
+// name, the last data of a name given twice) and the lines it leaves out.
+struct TextCase {
+    const char* what;
+    std::string_view input;
+    bool whole; // reads as a whole file
+    std::string_view written;
+    size_t dropped;
+};
+
+const TextCase kTextCases[] = {
+    {"names given twice in other cases",
+     "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Zarn]\n\"Handler\"=dword:00000001\n\"b\"=\"x\"\n"
+     "\"HANDLER\"=dword:00000003\n\n[hkey_current_user\\SOFTWARE\\zarn]\n\"B\"=\"y\"\n\"c\"=hex:01\n\n; end\n",
+     true,
+     "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Zarn]\n"
+     "\"Handler\"=dword:00000003\n\"b\"=\"y\"\n\"c\"=hex:01\n\n; end\n",
+     0},
+    {"keys out of order, parents left implicit",
+     "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Zz\\Deep\\Er]\n@=\"default\"\n[HKEY_CURRENT_USER\\Software\\aa]\n"
+     "\"n\"=dword:0000000a\n[HKEY_CURRENT_USER\\software\\ZZ]\n\"m\"=hex(2):41,00,00,00\n; end\n",
+     true,
+     "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\aa]\n"
+     "\"n\"=dword:0000000a\n\n[HKEY_CURRENT_USER\\Software\\Zz]\n\"m\"=hex(2):41,00,00,00\n\n"
+     "[HKEY_CURRENT_USER\\Software\\Zz\\Deep]\n\n[HKEY_CURRENT_USER\\Software\\Zz\\Deep\\Er]\n@=\"default\"\n\n; end\n",
+     0},
+    {"continued hex lists and Windows line ends",
+     "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"b\"=hex:01,02,\\\r\n  03\r\n\"c\"=hex(0):\r\n"
+     "\"d\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n; end\r\n",
+     true,
+     "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\A]\n\"b\"=hex:01,02,03\n\"c\"=hex(0):\n"
+     "\"d\"=hex(7):61,00,00,00,62,00,00,00,00,00\n\n; end\n",
+     0},
+    {"damaged lines among good ones",
+     "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=dword:00000001\ngarbage\n\"b\"=dword:0000000g\n"
+     "[HKEY_LOCAL_MACHINE\\X]\n\"lost\"=dword:00000001\n[HKEY_CURRENT_USER\\K]\n\"A\"=dword:00000002\n"
+     "\"c\"=hex:01,\\\n[HKEY_CURRENT_USER\\L]\n\"d\"=\"text\"\n",
+     false,
+     "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=dword:00000002\n\n"
+     "[HKEY_CURRENT_USER\\L]\n\"d\"=\"text\"\n\n; end\n",
+     5},
+    {"a cut in a continued list", "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=hex:01,02,\\\n  03,04,\\\n  05", false,
+     "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\K]\n\n; end\n", 3},
+};
+
+} // namespace
+
+TEST(RegistryTree, TextFormsReadAndWriteAsBefore)
+{
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.what);
+        const auto parsed = ParseRegistry(c.input);
+        EXPECT_EQ(parsed.has_value(), c.whole);
+        const auto salvaged = win::SalvageRegistry(c.input);
+        if (parsed) {
+            EXPECT_EQ(*parsed, salvaged.tree);
+        }
+        const std::string written = SerializeRegistry(salvaged.tree);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(salvaged.droppedLines, c.dropped);
+        EXPECT_EQ(ParseRegistry(written), salvaged.tree);
+    }
 }

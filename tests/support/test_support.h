@@ -67,6 +67,7 @@ public:
     int Wait(); // the exit code, or -1 when the process was ended by a signal
     // Waits at most ms for the process to end: false when it still runs.
     bool WaitFor(int ms, int* exitCode);
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -144,6 +145,67 @@ TEST_F(EncAviSettingTest, AnAudioFormatShorterThanItsHeaderIsDropped)
     StoreRaw(u"AudioCodec", REG_BINARY, {1, 0, 2, 0});
     CEncAVISetting setting;
     EXPECT_EQ(setting.GetAudioFormat(), nullptr);
+}
+
+// Two instances of the program each hold a record from their start to their end: the one that
+// ends idle must not write its old choice over what the other stored meanwhile.
+TEST_F(EncAviSettingTest, AnIdleInstanceLeavesWhatAnotherStoredMeanwhile)
+{
+    const FOURCC mjpg = mmioFOURCC('M', 'J', 'P', 'G');
+    const std::vector<BYTE> otherState = {7, 7, 7};
+    const std::vector<BYTE> oldAudio(sizeof(WAVEFORMATEX), 0x11);
+    std::vector<BYTE> otherAudio(sizeof(WAVEFORMATEX), 0x22);
+    StoreRaw(u"AviCodec", REG_BINARY, {1, 2, 3});
+    StoreRaw(u"AudioCodec", REG_BINARY, oldAudio);
+
+    struct Case {
+        const char* what;
+        bool otherProcess; // the second instance is another process, not another record here
+    };
+    for (const Case& c : {Case{"in this process", false}, Case{"in another process", true}}) {
+        SCOPED_TRACE(c.what);
+        StoreRaw(u"handler", REG_DWORD, {0x44, 0x49, 0x42, 0x20});
+        auto first = std::make_unique<CEncAVISetting>();
+        if (c.otherProcess) {
+            ASSERT_EQ(RunProcess({REGISTRY_PROBE_PATH, "set-dword", "Software\\Zarn\\AviVideoSettings", "handler",
+                                  std::to_string(mjpg)})
+                          .exitCode,
+                      0);
+            StoreRaw(u"AviCodec", REG_BINARY, otherState);
+            StoreRaw(u"AudioCodec", REG_BINARY, otherAudio);
+        } else {
+            CEncAVISetting second;
+            second.SetHandler(mjpg);
+            second.SetStateSize(static_cast<int>(otherState.size()));
+            second.SetState(Block(otherState));
+            StoreRaw(u"AudioCodec", REG_BINARY, otherAudio);
+        }
+        first.reset();
+        EXPECT_EQ(static_cast<FOURCC>(RegReadDword(HKEY_CURRENT_USER, kKey, u"handler", 0)), mjpg);
+        EXPECT_EQ(Stored(u"AviCodec"), otherState);
+        EXPECT_EQ(Stored(u"AudioCodec"), otherAudio);
+    }
+}
+
+TEST_F(EncAviSettingTest, WhatThisInstanceChoseIsWrittenOverAnotherInstancesChoice)
+{
+    const FOURCC mjpg = mmioFOURCC('M', 'J', 'P', 'G');
+    const FOURCC hfyu = mmioFOURCC('H', 'F', 'Y', 'U');
+    const std::vector<BYTE> state = {4, 5};
+    {
+        CEncAVISetting first;
+        first.SetHandler(hfyu);
+        first.SetStateSize(static_cast<int>(state.size()));
+        first.SetState(Block(state));
+        {
+            CEncAVISetting second;
+            second.SetHandler(mjpg);
+            second.SetStateSize(1);
+            second.SetState(Block({9}));
+        }
+    }
+    EXPECT_EQ(static_cast<FOURCC>(RegReadDword(HKEY_CURRENT_USER, kKey, u"handler", 0)), hfyu);
+    EXPECT_EQ(Stored(u"AviCodec"), state);
 }
 
 TEST_F(EncAviSettingTest, AStateSizeLargerThanItsBlockWritesOnlyTheBlock)

@@ -217,8 +217,11 @@ TEST(FramesAhead, DepthFollowsThePoolWithinTheMemoryBound)
         {2, kFrame1080, 2},
         {32, kFrame1080, 24},
         {32, size_t{16} << 20, 16}, // 16 frames of 16 MiB fill the bound
-        {8, size_t{1} << 30, 2}, // two always overlap, however large the frame
-        {1, 100, 2},
+        {8, size_t{1} << 30, 0}, // a frame larger than the budget is compressed alone
+        {8, (size_t{256} << 20) + 1, 0},
+        {8, size_t{256} << 20, 1}, // one copy ahead fills the budget
+        {8, size_t{100} << 20, 2},
+        {1, 100, 0}, // no worker beside the caller
     };
     for (const auto& c : cases)
         EXPECT_EQ(vfw::FrameAheadCompressor::DepthFor(c.threads, c.frameBytes), c.depth)
