@@ -5,6 +5,7 @@
 #include "foundation/mem_buff.h"
 #include "foundation/string_char.h"
 #include "platform/win/file_handle.h"
+#include "platform/wmf/profile_description.h"
 #include "writers/silence_padding.h"
 
 #include <algorithm>
@@ -163,6 +164,9 @@ int CEncWMV::Open(LPCWSTR path, const BITMAPINFOHEADER* header, int rate, int au
 {
     if (m_opened)
         return 0;
+    // Found here rather than at the first audio sample: no file is made, and none is replaced.
+    if (!m_twoPass && NeedsTwoPasses())
+        return kErrorWmaNeedsTwoPasses;
     m_opened = TRUE;
     SetVideoFormat(header, rate);
     if (FAILED(CreateWriter(path)))
@@ -275,6 +279,16 @@ HRESULT CEncWMV::SetupVideoInput()
 }
 
 HRESULT CEncWMV::SetupAudioInput(int, int, int) { return S_OK; }
+
+bool CEncWMV::NeedsTwoPasses() const
+{
+    if (!m_profile)
+        return false;
+    const std::vector<wmf::StreamDescription>& streams = m_profile->Description().streams;
+    return std::any_of(streams.begin(), streams.end(), [](const wmf::StreamDescription& stream) {
+        return stream.majorType == WMMEDIATYPE_Audio && stream.audio.twoPassesOnly;
+    });
+}
 
 BOOL CEncWMV::HasVideoInput() const { return m_videoInput ? TRUE : FALSE; }
 

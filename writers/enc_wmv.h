@@ -17,6 +17,8 @@ public:
 
     [[nodiscard]] virtual int LoadProfile(LPCWSTR path);
     [[nodiscard]] virtual int CreateProfile(int kind, int indexV4, int indexV7, int indexV8);
+    // A profile whose audio is encoded only in two passes is refused with the audio's 814 while
+    // the two-pass flag is clear, before anything is made.
     virtual int Open(LPCWSTR path, const BITMAPINFOHEADER* header, int rate, int audioRate, int channels, int bits);
     virtual int WriteVideo(const void* bits);
     // S_FALSE when it ended within the analysis pass: nothing was encoded and no file is left.
@@ -35,6 +37,9 @@ public:
     HRESULT BeginWriting();
 
 protected:
+    // The profile held has an audio stream that is encoded only in two passes.
+    bool NeedsTwoPasses() const;
+
     // The video's timing and size, kept as the stream header of an AVI stream would keep them.
     struct StreamHeader {
         DWORD dwScale;

@@ -24,7 +24,11 @@ public:
     std::vector<BYTE> lastFrame; // the output frame's bytes as written
     int Close() override;
     int FinishFrames() override { return finishResult; }
+    // Open makes the file when the host says so, as the real writer does.
     int openResult = 0;
+    // The frame at this index of the pass fails to be written with writeResult.
+    int failingFrame = -1;
+    int writeResult = 0;
     int finishResult = 0;
     int closeResult = 0;
 
@@ -46,6 +50,11 @@ public:
     HRESULT Close() override;
     BOOL IsTwoPass() override { return m_twoPassFlag; }
     void SetTwoPass(BOOL twoPass) override { m_twoPassFlag = twoPass; }
+    // Open makes the file when the host says so, as the real writer does, unless it refuses.
+    int openResult = 0;
+    // The frame at this index of a pass fails to be written with videoResult.
+    int failingFrame = -1;
+    int videoResult = 0;
     int audioResult = 0;
     HRESULT closeResult = S_OK;
 
@@ -78,6 +87,8 @@ public:
     BOOL makeWmv = FALSE;
     CString aviPath = u"/tmp/torvina-run-test/Enc.avi";
     CString wmvPath = u"/tmp/torvina-run-test/Enc.wmv";
+    // The writers' Open makes their files, for tests that point the paths into dir.
+    bool makeFiles = false;
     int dispRate = 1;
     BITMAPINFOHEADER source{};
     BITMAPINFOHEADER output{};

@@ -627,22 +627,24 @@ TEST_F(EncWmvTest, EveryTimeInTheFileStartsAtOrAfterZeroWithTheFirstPictureAtZer
     }
 }
 
-// A profile whose audio the runtime encodes only in two passes answers one-pass audio writes with
-// 814, so the settings switch to two passes; in two passes it writes its audio.
-TEST_F(EncWmvTest, AudioThatNeedsTwoPassesRefusesOnePassWritesWith814)
+// A profile whose audio the runtime encodes only in two passes is refused in one pass with 814,
+// so the settings switch to two passes: at the open, before the output file is made or one there
+// is replaced. In two passes it writes its audio.
+TEST_F(EncWmvTest, AudioThatNeedsTwoPassesIsRefusedInOnePassWith814AtTheOpen)
 {
     std::string text = ProfileText(160, 120, 300000, 8000);
     text.insert(text.find(" bufferwindow=\"-1\""), " vbrenabled=\"1\"");
     WriteBytes(Native(u"vbr.prx"), Utf16Bytes(U16(text)));
     const std::vector<BYTE> silence(kSilencePerFrame2997, 0);
     FrameSource source(160, 120);
+    WriteBytes(Native(u"one.wmv"), "the user's file");
     {
         CEncWMVWMA enc;
         ASSERT_EQ(enc.LoadProfile(Path(u"vbr.prx")), 0);
-        ASSERT_EQ(enc.Open(Path(u"one.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
-        ASSERT_EQ(enc.WriteVideo(source.Frame(0)), 0);
-        EXPECT_EQ(enc.WriteAudio(silence.data(), kSilencePerFrame2997), 814);
-        enc.Close();
+        EXPECT_EQ(enc.Open(Path(u"one.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 814);
+        EXPECT_EQ(ReadFileText(Native(u"one.wmv")), "the user's file");
+        EXPECT_EQ(enc.Close(), S_OK);
+        EXPECT_EQ(ReadFileText(Native(u"one.wmv")), "the user's file");
     }
     CEncWMVWMA enc;
     enc.SetTwoPass(TRUE);
