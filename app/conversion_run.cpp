@@ -9,6 +9,7 @@
 #include "foundation/status_text.h"
 #include "platform/afx/carray.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -222,16 +223,45 @@ CConversionRun::PassEnd CConversionRun::RunPass()
 {
     m_timer.ClearTotal();
     m_timer.Start();
+    CEncWMVWMA& wmv = *m_wmvWriter.m_pObject;
+    // When both files get the pass's frames, the WMV writer holds each until the AVI file has it:
+    // a frame the AVI writer compresses ahead fails a few frames late, and then reaches neither.
+    m_holdWmv = m_inputs.makeAvi && m_inputs.makeWmv && !wmv.IsTwoPass();
+    if (m_holdWmv)
+        wmv.HoldFrames();
     if (FrameLoop() == PassEnd::Ended)
         return PassEnd::Ended;
     if (m_view.GetRunState() == RunState::Stopped)
         return PassEnd::Ended;
-    const int code = m_wmvWriter.m_pObject->EndPass();
+    if (m_holdWmv) {
+        // The frames still compressed reach the AVI file before the WMV's pass ends behind them.
+        const int aviFinished = m_aviWriter.m_pObject->FinishFrames();
+        const int wmvKept = KeepWmvFramesOfAvi();
+        if (const int code = aviFinished != 0 ? aviFinished : wmvKept) {
+            ReportError(code);
+            return PassEnd::Ended;
+        }
+    }
+    const int code = wmv.EndPass();
+    // The pass's end wrote what was held and ended the holding.
+    m_holdWmv = false;
     if (code != 0) {
         ReportError(code);
         return PassEnd::Ended;
     }
     return PassEnd::Complete;
+}
+
+int CConversionRun::KeepWmvFramesOfAvi()
+{
+    if (!m_holdWmv)
+        return 0;
+    const int kept = m_aviWriter.m_pObject->GetFramePosition();
+    CEncWMVWMA& wmv = *m_wmvWriter.m_pObject;
+    const int code = wmv.ReleaseFrames(kept);
+    wmv.DropHeldFrames();
+    m_wmvFrames = std::min(m_wmvFrames, kept);
+    return code;
 }
 
 CConversionRun::PassEnd CConversionRun::FrameLoop()
@@ -253,7 +283,7 @@ CConversionRun::PassEnd CConversionRun::FrameLoop()
         }
         if (const int code = WriteFrame(data)) {
             // Frames compressed ahead fail a few writes late: the preview may then be ahead of
-            // the failing frame, but the file holds exactly the frames before it.
+            // the failing frame, but the files hold exactly the frames before it.
             ReportError(code);
             return PassEnd::Complete;
         }
@@ -292,15 +322,21 @@ int CConversionRun::WriteFrame(const BYTE* bits)
     // During the analysis pass of a two-pass WMV the AVI file gets nothing: each frame once.
     const bool analysis = m_wmvWriter.m_pObject->IsTwoPass() != FALSE;
     if (m_inputs.makeAvi && !analysis)
-        if (const int code = m_aviWriter.m_pObject->WriteFrame(bits))
+        if (const int code = m_aviWriter.m_pObject->WriteFrame(bits)) {
+            // The AVI file stopped at an earlier frame, or at this one: so does the WMV file. The
+            // run ends with the AVI's failure, whatever the WMV writer says.
+            KeepWmvFramesOfAvi();
             return code;
+        }
     if (!m_inputs.makeWmv)
         return 0;
     if (const int code = m_wmvWriter.m_pObject->WriteVideo(bits))
         return code;
     if (!analysis)
         ++m_wmvFrames;
-    return WriteSilence();
+    if (const int code = WriteSilence())
+        return code;
+    return m_holdWmv ? m_wmvWriter.m_pObject->ReleaseFrames(m_aviWriter.m_pObject->GetWrittenFrames()) : 0;
 }
 
 int CConversionRun::WriteSilence()
@@ -323,6 +359,8 @@ void CConversionRun::EndRun()
     // Frames still being compressed reach the file here; a failure among them is reported as
     // a failed write would have been.
     const int aviFinished = m_aviWriter.m_pObject->FinishFrames();
+    // A failure of the frames released now shows as the WMV file's failure to be finished.
+    KeepWmvFramesOfAvi();
     const bool aviHoldsFrames = m_aviWriter.m_pObject->GetFramePosition() > 0;
     // A file whose ending could not be written is damaged: reported, not announced as saved.
     const int aviClosed = m_aviWriter.m_pObject->Close();

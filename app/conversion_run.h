@@ -103,6 +103,9 @@ private:
     // 0 or the number that ends the run.
     int WriteFrame(const BYTE* bits);
     int WriteSilence();
+    // While the WMV writer holds frames for the AVI file: it writes those the AVI file kept and
+    // drops the others. 0, or the WMV's failure.
+    int KeepWmvFramesOfAvi();
     void EndRun();
     // Names the output as saved, reports its failure, or removes it when it holds no frame.
     void EndOutput(const CString& path, bool holdsFrames, int failure);
@@ -123,6 +126,8 @@ private:
     DWORD m_fps = 0;
     // Frames the WMV file got in this run: none in the analysis pass.
     int m_wmvFrames = 0;
+    // The WMV writer holds the pass's frames until the AVI file has them.
+    bool m_holdWmv = false;
     bool m_inProgress = false;
     // An error box was shown since Play started.
     bool m_errorShown = false;

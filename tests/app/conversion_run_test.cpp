@@ -1,3 +1,4 @@
+#include "tests/app/profile_file.h"
 #include "tests/app/recording_host.h"
 
 #include "app/output_paths.h"
@@ -613,6 +614,142 @@ TEST_F(ConversionRunTest, AFrameThatFailsAheadIsReportedOnceAndTheFileHoldsTheFr
     ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFailing));
     for (int i = 0; i < kFailing; ++i)
         EXPECT_TRUE(video.frames[static_cast<size_t>(i)] ==
+                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
+            << "frame " << i;
+}
+
+// With both outputs, the WMV writer holds each frame of the pass that writes them until the AVI
+// file has it; when an AVI write fails, however late it is told, the WMV file keeps exactly the
+// frames the AVI file kept, before the failure is shown.
+TEST_F(ConversionRunTest, TheWmvFileGetsTheFramesTheAviFileKeeps)
+{
+    const auto writes = [](const RecordingHost& host) {
+        Log w;
+        for (const std::string& e : host.log)
+            for (const char* prefix :
+                 {"avi frame", "wmv video", "wmv hold", "wmv release", "wmv drop", "wmv end pass", "error box"})
+                if (e.rfind(prefix, 0) == 0)
+                    w.push_back(e.substr(0, e.find(':')));
+        return w;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(RecordingHost&)> arrange;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"two frames in flight",
+         [](RecordingHost& h) { h.avi->writtenLag = 2; },
+         {"wmv hold", "avi frame 0", "wmv video 0", "wmv release 0", "avi frame 1", "wmv video 1", "wmv release 0",
+          "avi frame 2", "wmv video 2", "wmv release 1", "avi frame 3", "wmv video 3", "wmv release 2",
+          // The frames still in flight reach the AVI file before the WMV's pass ends.
+          "wmv release 4", "wmv drop", "wmv end pass"}},
+        {"a failure told two frames late",
+         [](RecordingHost& h) {
+             h.avi->writtenLag = 2;
+             h.avi->failingFrame = 3;
+             h.avi->writeResult = 2006;
+             h.avi->keptFrames = 1;
+         },
+         {"wmv hold", "avi frame 0", "wmv video 0", "wmv release 0", "avi frame 1", "wmv video 1", "wmv release 0",
+          "avi frame 2", "wmv video 2", "wmv release 1", "avi frame 3 fails", "wmv release 1", "wmv drop",
+          "error box Error No.2006",
+          // At the end of the run: nothing more is held.
+          "wmv release 1", "wmv drop"}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host(4);
+        host.makeAvi = TRUE;
+        host.makeWmv = TRUE;
+        host.logHolding = true;
+        c.arrange(host);
+        host.Play();
+        EXPECT_EQ(writes(host), c.expected) << c.name;
+    }
+
+    // Only a pass that writes both files holds: not the analysis pass, not a single output.
+    struct Holding {
+        const char* name;
+        BOOL makeAvi;
+        BOOL makeWmv;
+        int passes;
+        size_t holds;
+    };
+    const Holding holdings[] = {
+        {"both, two passes", TRUE, TRUE, 2, 1},
+        {"AVI only", TRUE, FALSE, 1, 0},
+        {"WMV only", FALSE, TRUE, 1, 0},
+    };
+    for (const Holding& c : holdings) {
+        RecordingHost host(3);
+        host.makeAvi = c.makeAvi;
+        host.makeWmv = c.makeWmv;
+        host.info.WMV = 3;
+        host.info.WMV2PASS = c.passes == 2;
+        host.logHolding = true;
+        host.Play();
+        EXPECT_EQ(host.Count("wmv hold"), c.holds) << c.name;
+        if (c.holds > 0) {
+            const auto hold = std::find(host.log.begin(), host.log.end(), "wmv hold");
+            EXPECT_EQ(std::count(host.log.begin(), hold, "wmv end pass"), 1) << c.name << ": after the analysis pass";
+        }
+    }
+}
+
+// Both outputs with the AVI's frames compressed ahead: the AVI file fills up at a frame, which is
+// told a few frames later, when the WMV writer has been given those frames too. Both files hold
+// the frames before the failing one, and no more.
+TEST_F(ConversionRunTest, AnAviFrameThatFailsAheadEndsBothFilesBeforeIt)
+{
+    if (workers::PartPool::Instance().Threads() < 2)
+        GTEST_SKIP() << "one CPU: frames are compressed one by one";
+    constexpr int kFrames = 16;
+    constexpr int kFailing = 6;
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    TempDir dir;
+    const std::string aviPath = dir.Native() + "/both.avi";
+    const std::string wmvPath = dir.Native() + "/both.wmv";
+    WriteProfile(dir.Native() + "/av.prx", AudioVideoProfile(kWidth, kHeight, false));
+    RecordingHost host(kFrames, kWidth, kHeight);
+    host.makeAvi = TRUE;
+    host.makeWmv = TRUE;
+    host.aviPath = dir.Path(u"both.avi");
+    host.wmvPath = dir.Path(u"both.wmv");
+    host.info.WMV = 3;
+    host.info.PRX = dir.Path(u"av.prx");
+    host.info.WMV2PASS = 0;
+    // The real writers, the AVI's with a compressor whose frames are compressed ahead.
+    auto* avi = new CEncAVI2;
+    host.run.AviWriter().Attach(avi);
+    host.avi = nullptr;
+    avi->GetSetting()->SetHandler(mmioFOURCC('H', 'F', 'Y', 'U'));
+    host.run.WmvWriter().Attach(new CEncWMVWMA);
+    host.wmv = nullptr;
+    // From frame kFailing on, the AVI file can grow no further, as on a full disk (the WMV file
+    // stays far smaller); room comes back once the failure is shown, so both files are finished.
+    std::optional<FileSizeLimit> full;
+    int shownAt = -1;
+    host.onPump = [&](int index) {
+        if (index == kFailing - 1) {
+            ASSERT_EQ(avi->FinishFrames(), 0);
+            full.emplace(std::filesystem::file_size(aviPath));
+        }
+    };
+    host.onErrorBox = [&](int index) {
+        shownAt = index;
+        full.reset();
+    };
+    host.Play();
+    EXPECT_EQ(Boxes(host), (Log{"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream.",
+                                Saved(aviPath.c_str()), Saved(wmvPath.c_str())}));
+    EXPECT_GE(shownAt, kFailing) << "told at the failing frame or a few after it";
+    const DecodedVideo aviFrames = DecodeVideo(aviPath);
+    const DecodedVideo wmvFrames = DecodeVideo(wmvPath);
+    ASSERT_EQ(aviFrames.frames.size(), static_cast<size_t>(kFailing));
+    EXPECT_EQ(wmvFrames.frames.size(), static_cast<size_t>(kFailing)) << "the WMV file ends where the AVI file does";
+    for (int i = 0; i < kFailing; ++i)
+        EXPECT_TRUE(aviFrames.frames[static_cast<size_t>(i)] ==
                     TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
             << "frame " << i;
 }

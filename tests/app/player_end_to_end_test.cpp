@@ -14,6 +14,7 @@
 #include "resources/app_dialog_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/app/player_fixture.h"
+#include "tests/app/profile_file.h"
 #include "tests/support/decoded_video.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/waiting_fifo.h"
@@ -69,30 +70,6 @@ StreamEnds ReadStreamEnds(const std::string& path)
         av_packet_unref(packet.get());
     }
     return ends;
-}
-
-// A profile file as the profile editor writes it: UTF-16 text.
-void WriteProfile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    for (char c : text)
-        out.put(c).put('\0');
-}
-
-// Two streams of the player's frame size: audio at 64 kbit/s, with the variable rate that is
-// encoded only in two passes when vbr is set, and wmv2 video at 300 kbit/s.
-std::string AudioVideoProfile(bool vbr)
-{
-    return std::string("<profile version=\"589824\" storageformat=\"1\" name=\"av\"><streamconfig "
-                       "majortype=\"{73647561-0000-0010-8000-00AA00389B71}\" streamnumber=\"1\" bitrate=\"64000\"") +
-           (vbr ? " vbrenabled=\"1\"" : "") +
-           " bufferwindow=\"-1\"><wmmediatype subtype=\"{00000161-0000-0010-8000-00AA00389B71}\"><waveformatex "
-           "wFormatTag=\"353\" nChannels=\"2\" nSamplesPerSec=\"44100\" nAvgBytesPerSec=\"8000\" "
-           "nBlockAlign=\"2973\" wBitsPerSample=\"16\"/></wmmediatype></streamconfig><streamconfig "
-           "majortype=\"{73646976-0000-0010-8000-00AA00389B71}\" streamnumber=\"2\" bitrate=\"300000\" "
-           "bufferwindow=\"5000\"><videomediaprops maxkeyframespacing=\"80000000\"/><wmmediatype "
-           "subtype=\"{32564D57-0000-0010-8000-00AA00389B71}\"><videoinfoheader><bitmapinfoheader biwidth=\"64\" "
-           "biheight=\"48\" bicompression=\"WMV2\"/></videoinfoheader></wmmediatype></streamconfig></profile>";
 }
 
 class PlayerEndToEndTest : public PlayerFixture {};
@@ -467,7 +444,7 @@ TEST_F(PlayerEndToEndTest, AProfileWhoseAudioNeedsTwoPassesIsRefusedInOnePassBef
     constexpr int kCount = 4;
     TempDir dir;
     MakeJpegFolder(dir, kCount);
-    WriteProfile(dir.Native() + "/vbr.prx", AudioVideoProfile(true));
+    WriteProfile(dir.Native() + "/vbr.prx", AudioVideoProfile(kPlayerWidth, kPlayerHeight, true));
     ModalScript script;
     OpenFolder(script, dir);
     Command(ID_MAKE_AVI);

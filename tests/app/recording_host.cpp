@@ -118,6 +118,9 @@ int FakeAviWriter::WriteFrame(const void* bits)
 {
     if (m_host.index == failingFrame) {
         m_host.Log("avi frame " + std::to_string(m_host.index) + " fails");
+        if (keptFrames >= 0)
+            m_framePosition = keptFrames;
+        writtenLag = 0;
         return writeResult;
     }
     const auto* bytes = static_cast<const BYTE*>(bits);
@@ -173,6 +176,25 @@ int FakeWmvWriter::WriteAudio(const void* data, int bytes)
         silent = silent && block[i] == 0;
     m_host.Log("wmv audio " + std::to_string(bytes) + (silent ? "" : " not silent"));
     return audioResult;
+}
+
+void FakeWmvWriter::HoldFrames()
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv hold");
+}
+
+int FakeWmvWriter::ReleaseFrames(int frames)
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv release " + std::to_string(frames));
+    return 0;
+}
+
+void FakeWmvWriter::DropHeldFrames()
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv drop");
 }
 
 int FakeWmvWriter::EndPass()
