@@ -161,6 +161,22 @@ TEST_F(ProgramEndTest, AFileSizeLimitEndsTheRunWithAnErrorAndAFinishedFile)
     EXPECT_GE(DecodeVideo(Output("out.wmv")).frames.size(), 1u) << "what was written stays readable";
 }
 
+// Both outputs, the AVI's frames compressed ahead: the limit stops the AVI file at a frame that
+// is told a few frames later, and the WMV file, far smaller, ends at the same frame.
+TEST_F(ProgramEndTest, AFileSizeLimitThatStopsTheAviEndsBothFilesAtTheSameFrame)
+{
+    const ProgramEnd end = Run(
+        {"--avi", Output("both.avi"), "--wmv", Output("both.wmv"), "--codec", "HFYU", "--file-size-limit", "350000"});
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 0) << Transcript(end);
+    EXPECT_TRUE(Said(end, "box Error No.2006|")) << Transcript(end);
+    EXPECT_EQ(CountSaid(end, "box Error No."), 1u) << Transcript(end);
+    const size_t frames = DecodeVideo(Output("both.avi")).frames.size();
+    EXPECT_GE(frames, 3u);
+    EXPECT_LT(frames, static_cast<size_t>(kFrames));
+    EXPECT_EQ(DecodeVideo(Output("both.wmv")).frames.size(), frames);
+}
+
 struct TermCase {
     const char* phase;
     // The AVI file exists and is finished.
