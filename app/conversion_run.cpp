@@ -4,10 +4,12 @@
 #include "app/run_schedule.h"
 #include "app/run_state.h"
 #include "foundation/error_message.h"
+#include "foundation/file_system.h"
 #include "foundation/info.h"
 #include "foundation/status_text.h"
 #include "platform/afx/carray.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -85,6 +87,7 @@ void CConversionRun::ReportError(int code, CInfo& settings)
     const CString message = GetErrorMessage(code);
     if (message.IsEmpty())
         return;
+    m_errorShown = true;
     SetState(RunState::Stopped);
     m_view.ShowErrorBox(caption + u"\n\n" + message, caption);
     settings.ApplyErrorNumber(code);
@@ -107,6 +110,7 @@ void CConversionRun::Play(const RunInputs& inputs)
         ~Leave() { flag = false; }
     } leave{m_inProgress};
     m_inputs = inputs;
+    m_errorShown = false;
     PlayStopped();
 }
 
@@ -158,8 +162,8 @@ bool CConversionRun::PrepareOutputFrame()
 int CConversionRun::StartEncoders()
 {
     CInfo& info = *m_inputs.settings;
-    const DWORD fps = static_cast<DWORD>(info.fps);
-    if (AnyOutput() && !IsUsableFrameRate(fps))
+    m_fps = static_cast<DWORD>(info.fps);
+    if (AnyOutput() && !IsUsableFrameRate(m_fps))
         return kErrorFrameRate;
     // The first frames are read while the save and encoder dialogs wait for their answers.
     m_ahead.Prefetch(m_frames, m_inputs.images, 0);
@@ -192,31 +196,72 @@ int CConversionRun::StartEncoders()
         }
         if (code != 0)
             return code;
-    }
-    if (m_inputs.makeAvi) {
-        const int code = m_aviWriter.m_pObject->Create(m_inputs.aviPath, &m_inputs.output, static_cast<int>(fps));
+        // Opened first: it refuses a profile it cannot encode as set before any file is made.
+        code = wmv.Open(m_inputs.wmvPath, &m_inputs.output, static_cast<int>(m_fps), kAudioRate, kAudioChannels,
+                        kAudioBits);
         if (code != 0)
             return code;
     }
-    if (!m_inputs.makeWmv)
+    if (!m_inputs.makeAvi)
         return 0;
-    return wmv.Open(m_inputs.wmvPath, &m_inputs.output, static_cast<int>(fps), kAudioRate, kAudioChannels, kAudioBits);
+    CEncAVI2& avi = *m_aviWriter.m_pObject;
+    const int code = avi.Create(m_inputs.aviPath, &m_inputs.output, static_cast<int>(m_fps));
+    if (code != 0) {
+        // No run: neither file holds a frame.
+        const bool aviMade = avi.IsFileOpen() != FALSE;
+        avi.Close();
+        wmv.Close();
+        if (aviMade)
+            DeleteExistingFile(m_inputs.aviPath);
+        if (m_inputs.makeWmv)
+            DeleteExistingFile(m_inputs.wmvPath);
+    }
+    return code;
 }
 
 CConversionRun::PassEnd CConversionRun::RunPass()
 {
     m_timer.ClearTotal();
     m_timer.Start();
+    CEncWMVWMA& wmv = *m_wmvWriter.m_pObject;
+    // When both files get the pass's frames, the WMV writer holds each until the AVI file has it:
+    // a frame the AVI writer compresses ahead fails a few frames late, and then reaches neither.
+    m_holdWmv = m_inputs.makeAvi && m_inputs.makeWmv && !wmv.IsTwoPass();
+    if (m_holdWmv)
+        wmv.HoldFrames();
     if (FrameLoop() == PassEnd::Ended)
         return PassEnd::Ended;
     if (m_view.GetRunState() == RunState::Stopped)
         return PassEnd::Ended;
-    const int code = m_wmvWriter.m_pObject->EndPass();
+    if (m_holdWmv) {
+        // The frames still compressed reach the AVI file before the WMV's pass ends behind them.
+        const int aviFinished = m_aviWriter.m_pObject->FinishFrames();
+        const int wmvKept = KeepWmvFramesOfAvi();
+        if (const int code = aviFinished != 0 ? aviFinished : wmvKept) {
+            ReportError(code);
+            return PassEnd::Ended;
+        }
+    }
+    const int code = wmv.EndPass();
+    // The pass's end wrote what was held and ended the holding.
+    m_holdWmv = false;
     if (code != 0) {
         ReportError(code);
         return PassEnd::Ended;
     }
     return PassEnd::Complete;
+}
+
+int CConversionRun::KeepWmvFramesOfAvi()
+{
+    if (!m_holdWmv)
+        return 0;
+    const int kept = m_aviWriter.m_pObject->GetFramePosition();
+    CEncWMVWMA& wmv = *m_wmvWriter.m_pObject;
+    const int code = wmv.ReleaseFrames(kept);
+    wmv.DropHeldFrames();
+    m_wmvFrames = std::min(m_wmvFrames, kept);
+    return code;
 }
 
 CConversionRun::PassEnd CConversionRun::FrameLoop()
@@ -238,7 +283,7 @@ CConversionRun::PassEnd CConversionRun::FrameLoop()
         }
         if (const int code = WriteFrame(data)) {
             // Frames compressed ahead fail a few writes late: the preview may then be ahead of
-            // the failing frame, but the file holds exactly the frames before it.
+            // the failing frame, but the files hold exactly the frames before it.
             ReportError(code);
             return PassEnd::Complete;
         }
@@ -277,21 +322,26 @@ int CConversionRun::WriteFrame(const BYTE* bits)
     // During the analysis pass of a two-pass WMV the AVI file gets nothing: each frame once.
     const bool analysis = m_wmvWriter.m_pObject->IsTwoPass() != FALSE;
     if (m_inputs.makeAvi && !analysis)
-        if (const int code = m_aviWriter.m_pObject->WriteFrame(bits))
+        if (const int code = m_aviWriter.m_pObject->WriteFrame(bits)) {
+            // The AVI file stopped at an earlier frame, or at this one: so does the WMV file. The
+            // run ends with the AVI's failure, whatever the WMV writer says.
+            KeepWmvFramesOfAvi();
             return code;
+        }
     if (!m_inputs.makeWmv)
         return 0;
     if (const int code = m_wmvWriter.m_pObject->WriteVideo(bits))
         return code;
     if (!analysis)
         ++m_wmvFrames;
-    return WriteSilence();
+    if (const int code = WriteSilence())
+        return code;
+    return m_holdWmv ? m_wmvWriter.m_pObject->ReleaseFrames(m_aviWriter.m_pObject->GetWrittenFrames()) : 0;
 }
 
 int CConversionRun::WriteSilence()
 {
-    // Computed anew each frame: the frame rate may be changed during the run.
-    const int bytes = SilenceByteCount(static_cast<DWORD>(m_inputs.settings->fps));
+    const int bytes = SilenceByteCount(m_fps);
     const bool resized = bytes != m_silence.GetCount();
     if (bytes == 0 || !m_silence.Alloc(bytes))
         return kErrorOutOfMemory;
@@ -309,23 +359,27 @@ void CConversionRun::EndRun()
     // Frames still being compressed reach the file here; a failure among them is reported as
     // a failed write would have been.
     const int aviFinished = m_aviWriter.m_pObject->FinishFrames();
-    // Only files that hold frames are named: a run stopped in the analysis pass of two wrote
-    // none to either, and the WMV writer then leaves no file (its Close gives S_FALSE).
+    // A failure of the frames released now shows as the WMV file's failure to be finished.
+    KeepWmvFramesOfAvi();
     const bool aviHoldsFrames = m_aviWriter.m_pObject->GetFramePosition() > 0;
     // A file whose ending could not be written is damaged: reported, not announced as saved.
     const int aviClosed = m_aviWriter.m_pObject->Close();
     const HRESULT wmvClosed = m_wmvWriter.m_pObject->Close();
-    if (m_inputs.makeAvi) {
-        if (const int code = aviFinished != 0 ? aviFinished : aviClosed)
-            ReportError(code);
-        else if (aviHoldsFrames)
-            m_view.ShowSavedBox(FormatSavedMessage(m_inputs.aviPath));
-    }
-    if (m_inputs.makeWmv) {
-        if (FAILED(wmvClosed))
-            ReportError(kErrorWmvOutput);
-        else if (m_wmvFrames > 0)
-            m_view.ShowSavedBox(FormatSavedMessage(m_inputs.wmvPath));
-    }
+    if (m_inputs.makeAvi)
+        EndOutput(m_inputs.aviPath, aviHoldsFrames, aviFinished != 0 ? aviFinished : aviClosed);
+    // No frame reached the WMV file in the analysis pass of two.
+    if (m_inputs.makeWmv)
+        EndOutput(m_inputs.wmvPath, m_wmvFrames > 0, FAILED(wmvClosed) ? kErrorWmvOutput : 0);
     m_view.InvalidateView();
+}
+
+void CConversionRun::EndOutput(const CString& path, bool holdsFrames, int failure)
+{
+    // A file without a frame is no video, whatever ended the run: it goes, and is not named.
+    if (!holdsFrames)
+        DeleteExistingFile(path);
+    if (failure != 0)
+        ReportError(failure);
+    else if (holdsFrames)
+        m_view.ShowSavedBox(FormatSavedMessage(path));
 }

@@ -18,7 +18,8 @@ class CInfo;
 
 // What a run works on, handed to Play. The images, the frame formats and the outputs are taken as
 // they stand: the commands that change them are disabled until the run has ended. The settings
-// record and the display rate stay where they live, as the user may change them between frames.
+// record and the display rate stay where they live, as the user may change them between frames;
+// the output's timing is read from the record once, at Play.
 struct RunInputs {
     CString folder;
     CStringArray images;
@@ -32,8 +33,8 @@ struct RunInputs {
     BITMAPINFOHEADER source{};
     BITMAPINFOHEADER output{};
     RECT clip{};
-    // The document's record: its frame rate sizes each frame's silence, and the WMV dialog and
-    // the error numbers write into it.
+    // The document's record: its frame rate at Play times the outputs, and the WMV dialog and the
+    // error numbers write into it.
     CInfo* settings = nullptr;
     const int* displayRate = nullptr;
 };
@@ -86,7 +87,13 @@ private:
 
     void PlayStopped();
     bool AnyOutput() const { return m_inputs.makeAvi || m_inputs.makeWmv; }
-    void ReportError(int code) { ReportError(code, *m_inputs.settings); }
+    // One failure, one box: after the error that ended the run, what fails as the files are
+    // finished shows no box of its own.
+    void ReportError(int code)
+    {
+        if (!m_errorShown)
+            ReportError(code, *m_inputs.settings);
+    }
     bool PrepareOutputFrame();
     void SetState(RunState state);
     PassEnd RunPass();
@@ -96,7 +103,12 @@ private:
     // 0 or the number that ends the run.
     int WriteFrame(const BYTE* bits);
     int WriteSilence();
+    // While the WMV writer holds frames for the AVI file: it writes those the AVI file kept and
+    // drops the others. 0, or the WMV's failure.
+    int KeepWmvFramesOfAvi();
     void EndRun();
+    // Names the output as saved, reports its failure, or removes it when it holds no frame.
+    void EndOutput(const CString& path, bool holdsFrames, int failure);
 
     RunView& m_view;
     // The inputs of the run in progress, or of the last one.
@@ -109,9 +121,16 @@ private:
     CMemBuffBase<unsigned char> m_output;
     CTimeMmanager m_timer;
     bool m_sourceSize = true;
+    // The frame rate the writers were opened with: a rate changed during the run applies from the
+    // next run, so the silence per frame keeps to the headers' rate.
+    DWORD m_fps = 0;
     // Frames the WMV file got in this run: none in the analysis pass.
     int m_wmvFrames = 0;
+    // The WMV writer holds the pass's frames until the AVI file has them.
+    bool m_holdWmv = false;
     bool m_inProgress = false;
+    // An error box was shown since Play started.
+    bool m_errorShown = false;
     CFrameLoader m_frames;
     // Only a running conversion reads ahead; every other load reads its one file.
     CFrameReadAhead m_ahead;

@@ -4,6 +4,7 @@
 //   convert_bench --input DIR --type jpg|bmp|tif|png --out FILE.avi [--codec FOURCC]
 //                 [--quality 0-100] [--size WxH] [--clip L,T,R,B] [--fps N] [--display all|thin|no]
 //   convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]
+// Both outputs at once: --out FILE.avi --out FILE.wmv with the options of each.
 // The preview is drawn as the display rate says ("no" unless given). frames counts one pass.
 #include "app/main_frame.h"
 #include "app/torvina_app.h"
@@ -30,7 +31,8 @@ namespace {
 struct ConvertOptions {
     std::string input;
     std::string type = "jpg";
-    std::string out;
+    std::string aviOut;
+    std::string wmvOut;
     std::string codec; // FourCC; empty keeps the writer's own choice
     int quality = -1; // 0..100; -1 keeps the writer's own
     int width = 0; // 0: the source size
@@ -49,7 +51,8 @@ void Usage()
         stderr,
         "usage: convert_bench --input DIR --type jpg|bmp|tif|png --out FILE.avi [--codec FOURCC]\n"
         "                     [--quality 0-100] [--size WxH] [--clip L,T,R,B] [--fps N] [--display all|thin|no]\n"
-        "       convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]\n");
+        "       convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]\n"
+        "       convert_bench ... --out FILE.avi --out FILE.wmv (both outputs)\n");
 }
 
 bool EndsWith(const std::string& text, const char* suffix)
@@ -73,8 +76,10 @@ bool Parse(int argc, char** argv, ConvertOptions& o)
             o.input = value;
         else if (name == "--type")
             o.type = value;
-        else if (name == "--out")
-            o.out = value;
+        else if (name == "--out" && EndsWith(value, ".avi"))
+            o.aviOut = value;
+        else if (name == "--out" && EndsWith(value, ".wmv"))
+            o.wmvOut = value;
         else if (name == "--codec")
             o.codec = value;
         else if (name == "--profile")
@@ -110,7 +115,7 @@ bool Parse(int argc, char** argv, ConvertOptions& o)
             return false;
     }
     const bool knownType = o.type == "jpg" || o.type == "bmp" || o.type == "tif" || o.type == "png";
-    const bool knownOut = EndsWith(o.out, ".avi") || (EndsWith(o.out, ".wmv") && !o.profile.empty());
+    const bool knownOut = (!o.aviOut.empty() || !o.wmvOut.empty()) && (o.wmvOut.empty() || !o.profile.empty());
     return !o.input.empty() && knownOut && knownType && (o.codec.empty() || o.codec.size() == 4) && o.quality <= 100;
 }
 
@@ -192,18 +197,19 @@ int main(int argc, char** argv)
     view->SendMessage(WM_COMMAND, ID_DISPLAY, 0);
     doc->m_info.fps = static_cast<int>(options.rate);
     doc->m_nDispRate = options.display;
-    const bool wmv = EndsWith(options.out, ".wmv");
-    std::remove(options.out.c_str());
-    if (wmv) {
+    if (!options.wmvOut.empty()) {
+        std::remove(options.wmvOut.c_str());
         doc->m_bMakeWmv = TRUE;
-        doc->m_strWmvPath = Wide(options.out);
+        doc->m_strWmvPath = Wide(options.wmvOut);
         if (!SetProfile(options.profile, options.twoPass, doc->m_info)) {
             Usage();
             return 2;
         }
-    } else {
+    }
+    if (!options.aviOut.empty()) {
+        std::remove(options.aviOut.c_str());
         doc->m_bMakeAvi = TRUE;
-        doc->m_strAviPath = Wide(options.out);
+        doc->m_strAviPath = Wide(options.aviOut);
         CEncAVISetting* setting = view->GetRun().AviWriter().m_pObject->GetSetting();
         if (options.codec.size() == 4)
             setting->SetHandler(mmioFOURCC(options.codec[0], options.codec[1], options.codec[2], options.codec[3]));

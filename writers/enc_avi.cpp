@@ -109,7 +109,7 @@ bool CEncAVI::WriteCompressedFrame(const vfw::EncodedFrame& frame)
 {
     LONG written = 0;
     if (frame.bytes > 0x7FFFFFFF ||
-        AVIStreamWrite(m_videoStream, m_writtenPosition, 1, frame.data, static_cast<LONG>(frame.bytes),
+        AVIStreamWrite(m_videoStream, m_writtenPosition.load(), 1, frame.data, static_cast<LONG>(frame.bytes),
                        frame.key ? AVIIF_KEYFRAME : 0, &written, nullptr) != AVIERR_OK)
         return false;
     ++m_writtenPosition;

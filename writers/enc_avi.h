@@ -10,6 +10,7 @@
 #include "platform/vfw/vfw_types.h"
 #include "writers/enc_avi_setting.h"
 
+#include <atomic>
 #include <memory>
 
 class CEncAVI {
@@ -38,6 +39,9 @@ public:
 
     CEncAVISetting* GetSetting() { return &m_setting; }
     LONG GetFramePosition() const { return m_framePosition; }
+    // The frames that have reached the file: the frames given, less those still compressed ahead.
+    // May be asked while frames are in flight.
+    virtual LONG GetWrittenFrames() const { return m_ahead ? m_writtenPosition.load() : m_framePosition; }
     const AVISTREAMINFOW& GetStreamInfo() const { return m_streamInfo; }
     const BITMAPINFOHEADER& GetFrameHeader() const { return m_frameHeader; }
     const COMPVARS& GetCompVars() const { return m_compVars; }
@@ -58,8 +62,8 @@ protected:
     // until they are written.
     std::unique_ptr<vfw::FrameAheadCompressor> m_ahead;
     // The frames compressed ahead that reached the file. Written only by m_ahead's sink while
-    // frames are in flight, read after m_ahead->Finish.
-    LONG m_writtenPosition = 0;
+    // frames are in flight.
+    std::atomic<LONG> m_writtenPosition{0};
 
     // m_ahead's sink: writes the next compressed frame to the video stream.
     bool WriteCompressedFrame(const vfw::EncodedFrame& frame);

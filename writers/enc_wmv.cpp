@@ -5,11 +5,13 @@
 #include "foundation/mem_buff.h"
 #include "foundation/string_char.h"
 #include "platform/win/file_handle.h"
+#include "platform/wmf/profile_description.h"
 #include "writers/silence_padding.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -63,6 +65,8 @@ int64_t FrameMilliseconds(int64_t frame, DWORD scale, DWORD rate)
     const int64_t numerator = frame * 1000 * static_cast<int64_t>(scale);
     return (numerator + rate / 2) / rate;
 }
+
+int AudioFailure(HRESULT hr) { return hr == NS_E_TWO_PASS_REQUIRED ? kErrorWmaNeedsTwoPasses : kErrorWmaStreamWrite; }
 
 } // namespace
 
@@ -163,6 +167,9 @@ int CEncWMV::Open(LPCWSTR path, const BITMAPINFOHEADER* header, int rate, int au
 {
     if (m_opened)
         return 0;
+    // Found here rather than at the first audio sample: no file is made, and none is replaced.
+    if (!m_twoPass && NeedsTwoPasses())
+        return kErrorWmaNeedsTwoPasses;
     m_opened = TRUE;
     SetVideoFormat(header, rate);
     if (FAILED(CreateWriter(path)))
@@ -276,6 +283,16 @@ HRESULT CEncWMV::SetupVideoInput()
 
 HRESULT CEncWMV::SetupAudioInput(int, int, int) { return S_OK; }
 
+bool CEncWMV::NeedsTwoPasses() const
+{
+    if (!m_profile)
+        return false;
+    const std::vector<wmf::StreamDescription>& streams = m_profile->Description().streams;
+    return std::any_of(streams.begin(), streams.end(), [](const wmf::StreamDescription& stream) {
+        return stream.majorType == WMMEDIATYPE_Audio && stream.audio.twoPassesOnly;
+    });
+}
+
 BOOL CEncWMV::HasVideoInput() const { return m_videoInput ? TRUE : FALSE; }
 
 HRESULT CEncWMV::BeginWriting()
@@ -304,12 +321,66 @@ int CEncWMV::WriteVideo(const void* bits)
     const QWORD time = static_cast<QWORD>(
         FrameMilliseconds(m_frameCount, m_streamHeader.dwScale, m_streamHeader.dwRate) * 10000);
     const HRESULT hr = m_twoPass ? m_preprocessor->PreprocessSample(m_videoInputNumber, time, 0, sample.get())
-                                 : m_writer->WriteSample(m_videoInputNumber, time, 0, sample.get());
+                                 : Send({m_videoInputNumber, time, std::move(sample), m_frameCount + 1, 0});
     if (FAILED(hr))
         return kErrorWmvStreamWrite;
     ++m_frameCount;
     return 0;
 }
+
+HRESULT CEncWMV::Send(HeldSample held)
+{
+    if (!m_holding)
+        return m_writer->WriteSample(held.input, held.time, 0, held.sample.get());
+    try {
+        m_held.push_back(std::move(held));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+void CEncWMV::HoldFrames() { m_holding = TRUE; }
+
+int CEncWMV::ReleaseFrames(int frames)
+{
+    while (!m_held.empty() && m_held.front().frames <= frames) {
+        const HeldSample held = std::move(m_held.front());
+        m_held.pop_front();
+        const HRESULT hr = m_writer ? m_writer->WriteSample(held.input, held.time, 0, held.sample.get()) : E_UNEXPECTED;
+        if (FAILED(hr)) {
+            if (held.audioBytes > 0)
+                return AudioFailure(hr);
+            // As a frame that fails when given: not counted.
+            --m_frameCount;
+            return kErrorWmvStreamWrite;
+        }
+    }
+    return 0;
+}
+
+void CEncWMV::DropHeldFrames()
+{
+    int frames = 0;
+    int64_t audioBytes = 0;
+    for (const HeldSample& held : m_held) {
+        if (held.audioBytes > 0)
+            audioBytes += held.audioBytes;
+        else
+            ++frames;
+    }
+    m_held.clear();
+    m_frameCount -= frames;
+    ForgetAudio(audioBytes);
+}
+
+int CEncWMV::EndHolding()
+{
+    m_holding = FALSE;
+    return ReleaseFrames(std::numeric_limits<int>::max());
+}
+
+void CEncWMV::ForgetAudio(int64_t) {}
 
 int CEncWMV::BeginPass()
 {
@@ -327,6 +398,8 @@ int CEncWMV::BeginPass()
 
 int CEncWMV::EndPass()
 {
+    if (const int code = EndHolding())
+        return code;
     if (m_twoPass && m_videoInput) {
         if (!m_preprocessor || FAILED(m_preprocessor->EndPreprocessingPass(m_videoInputNumber, 0)))
             return kErrorWmvFirstPassEnd;
@@ -343,6 +416,9 @@ void CEncWMV::SetTwoPass(BOOL twoPass) { m_twoPass = twoPass; }
 HRESULT CEncWMV::Close()
 {
     m_opened = FALSE;
+    // Never released: another output failed before them, or the run stopped first.
+    m_holding = FALSE;
+    m_held.clear();
     HRESULT hr = S_OK;
     if (m_writer)
         hr = m_writer->EndWriting();
@@ -360,6 +436,7 @@ HRESULT CEncWMV::Close()
 
 HRESULT CEncWMV::ReleaseAll()
 {
+    m_held.clear();
     m_profile.Reset();
     m_videoInput.Reset();
     m_writer.Reset();
@@ -427,14 +504,16 @@ int CEncWMVWMA::WriteAudio(const void* data, int bytes)
     if (SUCCEEDED(hr)) {
         const QWORD time = static_cast<QWORD>(m_audioBytes * 10000000 / divisor);
         hr = m_twoPass ? m_preprocessor->PreprocessSample(m_audioInputNumber, time, 0, sample.get())
-                       : m_writer->WriteSample(m_audioInputNumber, time, 0, sample.get());
+                       : Send({m_audioInputNumber, time, std::move(sample), m_frameCount, bytes});
     }
     sample.Reset();
     m_audioBytes += bytes;
     if (FAILED(hr))
-        return hr == NS_E_TWO_PASS_REQUIRED ? kErrorWmaNeedsTwoPasses : kErrorWmaStreamWrite;
+        return AudioFailure(hr);
     return 0;
 }
+
+void CEncWMVWMA::ForgetAudio(int64_t bytes) { m_audioBytes -= bytes; }
 
 int CEncWMVWMA::GetPadBytes() const
 {
@@ -470,6 +549,9 @@ int CEncWMVWMA::BeginPass()
 
 int CEncWMVWMA::EndPass()
 {
+    // The silence that fills the audio up follows every frame held.
+    if (const int code = EndHolding())
+        return code;
     PadAudio();
     if (m_twoPass) {
         if (m_videoInput) {

@@ -5,6 +5,8 @@
 #include "platform/win/types.h"
 #include "platform/wmf/wm_interfaces.h"
 
+#include <deque>
+
 // The number of system profiles of a format version; 0 when any step fails.
 DWORD CountSystemProfiles(WMT_VERSION version);
 
@@ -17,6 +19,8 @@ public:
 
     [[nodiscard]] virtual int LoadProfile(LPCWSTR path);
     [[nodiscard]] virtual int CreateProfile(int kind, int indexV4, int indexV7, int indexV8);
+    // A profile whose audio is encoded only in two passes is refused with the audio's 814 while
+    // the two-pass flag is clear, before anything is made.
     virtual int Open(LPCWSTR path, const BITMAPINFOHEADER* header, int rate, int audioRate, int channels, int bits);
     virtual int WriteVideo(const void* bits);
     // S_FALSE when it ended within the analysis pass: nothing was encoded and no file is left.
@@ -34,7 +38,38 @@ public:
     BOOL HasVideoInput() const;
     HRESULT BeginWriting();
 
+    // From here on, the samples of each frame written outside an analysis pass, and of the audio
+    // given after it, are held back instead of written: another output may yet fail at that frame.
+    // EndPass writes what is held and ends the holding; Close drops it.
+    virtual void HoldFrames();
+    // Writes the held samples of the pass's first frames, and of the audio given after them, in
+    // the order they came: 0, or the number of the first that failed.
+    virtual int ReleaseFrames(int frames);
+    // Drops the samples still held as if they had never been given: the frame counter and the
+    // audio's time go back to the frames released.
+    virtual void DropHeldFrames();
+
 protected:
+    struct HeldSample {
+        DWORD input = 0;
+        QWORD time = 0;
+        ComPtr<INSSBuffer> sample;
+        // Written once this many frames of the pass are released.
+        int frames = 0;
+        // 0 for a frame.
+        int audioBytes = 0;
+    };
+
+    // Writes the sample, or holds it while frames are held; HRESULT of the writer.
+    HRESULT Send(HeldSample held);
+    // Ends the holding and writes what is held: 0, or the number of the first that failed.
+    int EndHolding();
+    // The audio's time goes back by bytes that were held and dropped.
+    virtual void ForgetAudio(int64_t bytes);
+
+    // The profile held has an audio stream that is encoded only in two passes.
+    bool NeedsTwoPasses() const;
+
     // The video's timing and size, kept as the stream header of an AVI stream would keep them.
     struct StreamHeader {
         DWORD dwScale;
@@ -55,6 +90,8 @@ protected:
     ComPtr<IWMInputMediaProps> m_audioInput;
     DWORD m_audioInputNumber = 0;
     BOOL m_opened = FALSE;
+    BOOL m_holding = FALSE;
+    std::deque<HeldSample> m_held;
 };
 
 class CEncWMVWMA : public CEncWMV {
@@ -70,6 +107,9 @@ public:
     BOOL HasAudioInput() const;
     int GetPadBytes() const;
     void PadAudio();
+
+protected:
+    void ForgetAudio(int64_t bytes) override;
 
 private:
     int64_t m_audioBytes = 0;

@@ -1,3 +1,4 @@
+#include "tests/app/profile_file.h"
 #include "tests/app/recording_host.h"
 
 #include "app/output_paths.h"
@@ -254,6 +255,182 @@ TEST_F(ConversionRunTest, ARunThatWroteNoFrameNamesNoFile)
     EXPECT_TRUE(host.Entries("saved box").empty());
 }
 
+// The boxes a run showed at its end, in order: errors and saved files.
+Log Boxes(const RecordingHost& host)
+{
+    Log boxes;
+    for (const std::string& e : host.log)
+        if (e.rfind("error box", 0) == 0 || e.rfind("saved box", 0) == 0)
+            boxes.push_back(e);
+    return boxes;
+}
+
+TEST_F(ConversionRunTest, AnOutputThatHoldsNoFrameWhenTheRunEndsLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordingHost&)> arrange;
+        bool aviLeft;
+        bool wmvLeft;
+        size_t errorBoxes;
+    };
+    const auto stopAt = [](RecordingHost& h, int pass, int index) {
+        h.onPump = [&h, pass, index](int at) {
+            if (h.pass == pass && at == index)
+                h.run.Stop();
+        };
+    };
+    const auto twoPasses = [](RecordingHost& h) {
+        h.info.WMV = 3;
+        h.info.WMV2PASS = 1;
+    };
+    const Case cases[] = {
+        {"stopped in the analysis pass of two",
+         [&](RecordingHost& h) {
+             twoPasses(h);
+             h.wmv->closeResult = S_FALSE;
+             stopAt(h, 1, 1);
+         },
+         false, false, 0},
+        {"stopped in the encoding pass",
+         [&](RecordingHost& h) {
+             twoPasses(h);
+             stopAt(h, 2, 1);
+         },
+         true, true, 0},
+        {"the first picture does not load", [](RecordingHost& h) { h.BreakImage(0); }, false, false, 1},
+        {"the second picture does not load", [](RecordingHost& h) { h.BreakImage(1); }, true, true, 1},
+        {"the first frame fails to be written",
+         [](RecordingHost& h) {
+             h.avi->failingFrame = 0;
+             h.avi->writeResult = 2006;
+         },
+         false, false, 1},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host(4);
+        host.makeAvi = TRUE;
+        host.makeWmv = TRUE;
+        host.makeFiles = true;
+        host.aviPath = host.dir.Path(u"Enc.avi");
+        host.wmvPath = host.dir.Path(u"Enc.wmv");
+        c.arrange(host);
+        host.Play();
+        EXPECT_EQ(std::filesystem::exists(host.dir.Native() + "/Enc.avi"), c.aviLeft) << c.name;
+        EXPECT_EQ(std::filesystem::exists(host.dir.Native() + "/Enc.wmv"), c.wmvLeft) << c.name;
+        size_t saved = 0;
+        for (const std::string& box : Boxes(host))
+            saved += box.rfind("saved box", 0) == 0;
+        EXPECT_EQ(saved, size_t{c.aviLeft} + size_t{c.wmvLeft}) << c.name << ": only files left are named";
+        EXPECT_EQ(host.Entries("error box").size(), c.errorBoxes) << c.name;
+        EXPECT_EQ(host.Count("beep"), 1u) << c.name;
+    }
+}
+
+TEST_F(ConversionRunTest, AProfileThatNeedsTwoPassesIsRefusedBeforeAnyFileIsMade)
+{
+    RecordingHost host(3);
+    host.makeAvi = TRUE;
+    host.makeWmv = TRUE;
+    host.makeFiles = true;
+    host.aviPath = host.dir.Path(u"Enc.avi");
+    host.wmvPath = host.dir.Path(u"Enc.wmv");
+    host.info.WMV = 3;
+    host.info.WMV2PASS = 0;
+    host.wmv->openResult = 814;
+    host.Play();
+    const Log expected = {"close resize dialog",
+                          "ask avi path",
+                          "avi settings",
+                          "ask wmv path",
+                          "wmv settings",
+                          "wmv profile file",
+                          "wmv open 299700 48000 2 16",
+                          "avi close",
+                          "wmv close",
+                          "error box Error No.0814: Error No.0814\n\nIt is a profile that should be Encorded by two "
+                          "passing. (Audio)"};
+    EXPECT_EQ(host.log, expected) << "the WMV writer is opened before the AVI file is made; no run, no saved box";
+    EXPECT_FALSE(std::filesystem::exists(host.dir.Native() + "/Enc.avi"));
+    EXPECT_FALSE(std::filesystem::exists(host.dir.Native() + "/Enc.wmv"));
+    EXPECT_EQ(host.info.WMV2PASS, 1) << "the next run makes two passes";
+    EXPECT_TRUE(host.modifiedChanges.empty());
+}
+
+TEST_F(ConversionRunTest, AnAviFileThatCannotBeMadeLeavesNoWmvFileBehind)
+{
+    RecordingHost host(3);
+    host.makeAvi = TRUE;
+    host.makeWmv = TRUE;
+    host.makeFiles = true;
+    host.aviPath = host.dir.Path(u"Enc.avi");
+    host.wmvPath = host.dir.Path(u"Enc.wmv");
+    host.avi->openResult = 2001;
+    host.Play();
+    EXPECT_EQ(host.Entries("error box Error No.2001").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(host.dir.Native() + "/Enc.wmv")) << "opened before, holds no frame";
+    EXPECT_TRUE(host.Entries("beep").empty()) << "no run";
+}
+
+TEST_F(ConversionRunTest, TheFirstFailureEndsTheRunWithTheOnlyErrorBox)
+{
+    struct Case {
+        const char* name;
+        BOOL makeAvi;
+        BOOL makeWmv;
+        std::function<void(RecordingHost&)> arrange;
+        Log boxes;
+    };
+    const Case cases[] = {
+        {"a WMV frame, then the WMV file's ending",
+         FALSE,
+         TRUE,
+         [](RecordingHost& h) {
+             h.wmv->failingFrame = 2;
+             h.wmv->videoResult = 3008;
+             h.wmv->closeResult = E_FAIL;
+         },
+         {"error box Error No.3008: Error No.3008\n\nStream writing failure"}},
+        {"an AVI frame, then the AVI file's ending",
+         TRUE,
+         FALSE,
+         [](RecordingHost& h) {
+             h.avi->failingFrame = 2;
+             h.avi->writeResult = 2006;
+             h.avi->closeResult = 2006;
+         },
+         {"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream."}},
+        {"an AVI frame, then the WMV file's ending",
+         TRUE,
+         TRUE,
+         [](RecordingHost& h) {
+             h.avi->failingFrame = 2;
+             h.avi->writeResult = 2006;
+             h.wmv->closeResult = E_FAIL;
+         },
+         {"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream.",
+          Saved("/tmp/torvina-run-test/Enc.avi")}},
+        {"a picture, then the AVI file's ending",
+         TRUE,
+         FALSE,
+         [](RecordingHost& h) {
+             h.BreakImage(2);
+             h.avi->closeResult = 2006;
+         },
+         {"error box Error No.0601: Error No.0601\n\nThe picture file doesn't open."}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host(4);
+        host.makeAvi = c.makeAvi;
+        host.makeWmv = c.makeWmv;
+        c.arrange(host);
+        host.Play();
+        EXPECT_EQ(Boxes(host), c.boxes) << c.name << ": a file that could not be finished is not named";
+        EXPECT_EQ(host.Count("beep"), 1u) << c.name;
+        EXPECT_EQ(host.Count("wmv end pass"), 0u) << c.name;
+    }
+}
+
 TEST_F(ConversionRunTest, CancellingADialogStartsNoRunAndClosesBothWriters)
 {
     struct Case {
@@ -309,7 +486,7 @@ TEST_F(ConversionRunTest, AnImageThatFailsToLoadEndsTheRunWithTheErrorBoxAndTheS
     EXPECT_FALSE(host.run.CanPlay(5) && host.bitsShown) << "nothing to play until the folder is listed again";
 }
 
-TEST_F(ConversionRunTest, SilenceBlockFollowsTheFrameRateOfEachFrame)
+TEST_F(ConversionRunTest, SilenceBlockFollowsTheFrameRateTheRunStartedWith)
 {
     struct Case {
         int fps;
@@ -324,15 +501,23 @@ TEST_F(ConversionRunTest, SilenceBlockFollowsTheFrameRateOfEachFrame)
         EXPECT_EQ(host.Count(c.entry), 2u) << c.fps;
         EXPECT_EQ(host.Count("wmv open " + std::to_string(c.fps) + " 48000 2 16"), 1u);
     }
+    // The writers keep the rate they were opened with, and so does the silence: a rate set during
+    // the run is stored at once and applies from the next run.
     RecordingHost host(3);
     host.makeWmv = TRUE;
+    host.info.WMV = 3;
+    host.info.WMV2PASS = 1;
     host.onPump = [&](int index) {
         if (index == 0)
             host.info.fps = 250000;
     };
     host.Play();
-    EXPECT_EQ(host.Entries("wmv audio "), (Log{"wmv audio 6408", "wmv audio 7680", "wmv audio 7680"}))
-        << "a rate set during the run changes the following frames' silence";
+    EXPECT_EQ(host.Entries("wmv audio "), Log(6, "wmv audio 6408")) << "both passes at the rate of the Play";
+    EXPECT_EQ(host.info.fps, 250000);
+    host.onPump = nullptr;
+    host.Play();
+    EXPECT_EQ(host.Count("wmv open 250000 48000 2 16"), 1u);
+    EXPECT_EQ(host.Count("wmv audio 7680"), 6u);
 }
 
 TEST_F(ConversionRunTest, FailedAudioWriteIsReportedAndSwitchesTwoPassesOn)
@@ -429,6 +614,142 @@ TEST_F(ConversionRunTest, AFrameThatFailsAheadIsReportedOnceAndTheFileHoldsTheFr
     ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFailing));
     for (int i = 0; i < kFailing; ++i)
         EXPECT_TRUE(video.frames[static_cast<size_t>(i)] ==
+                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
+            << "frame " << i;
+}
+
+// With both outputs, the WMV writer holds each frame of the pass that writes them until the AVI
+// file has it; when an AVI write fails, however late it is told, the WMV file keeps exactly the
+// frames the AVI file kept, before the failure is shown.
+TEST_F(ConversionRunTest, TheWmvFileGetsTheFramesTheAviFileKeeps)
+{
+    const auto writes = [](const RecordingHost& host) {
+        Log w;
+        for (const std::string& e : host.log)
+            for (const char* prefix :
+                 {"avi frame", "wmv video", "wmv hold", "wmv release", "wmv drop", "wmv end pass", "error box"})
+                if (e.rfind(prefix, 0) == 0)
+                    w.push_back(e.substr(0, e.find(':')));
+        return w;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(RecordingHost&)> arrange;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"two frames in flight",
+         [](RecordingHost& h) { h.avi->writtenLag = 2; },
+         {"wmv hold", "avi frame 0", "wmv video 0", "wmv release 0", "avi frame 1", "wmv video 1", "wmv release 0",
+          "avi frame 2", "wmv video 2", "wmv release 1", "avi frame 3", "wmv video 3", "wmv release 2",
+          // The frames still in flight reach the AVI file before the WMV's pass ends.
+          "wmv release 4", "wmv drop", "wmv end pass"}},
+        {"a failure told two frames late",
+         [](RecordingHost& h) {
+             h.avi->writtenLag = 2;
+             h.avi->failingFrame = 3;
+             h.avi->writeResult = 2006;
+             h.avi->keptFrames = 1;
+         },
+         {"wmv hold", "avi frame 0", "wmv video 0", "wmv release 0", "avi frame 1", "wmv video 1", "wmv release 0",
+          "avi frame 2", "wmv video 2", "wmv release 1", "avi frame 3 fails", "wmv release 1", "wmv drop",
+          "error box Error No.2006",
+          // At the end of the run: nothing more is held.
+          "wmv release 1", "wmv drop"}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host(4);
+        host.makeAvi = TRUE;
+        host.makeWmv = TRUE;
+        host.logHolding = true;
+        c.arrange(host);
+        host.Play();
+        EXPECT_EQ(writes(host), c.expected) << c.name;
+    }
+
+    // Only a pass that writes both files holds: not the analysis pass, not a single output.
+    struct Holding {
+        const char* name;
+        BOOL makeAvi;
+        BOOL makeWmv;
+        int passes;
+        size_t holds;
+    };
+    const Holding holdings[] = {
+        {"both, two passes", TRUE, TRUE, 2, 1},
+        {"AVI only", TRUE, FALSE, 1, 0},
+        {"WMV only", FALSE, TRUE, 1, 0},
+    };
+    for (const Holding& c : holdings) {
+        RecordingHost host(3);
+        host.makeAvi = c.makeAvi;
+        host.makeWmv = c.makeWmv;
+        host.info.WMV = 3;
+        host.info.WMV2PASS = c.passes == 2;
+        host.logHolding = true;
+        host.Play();
+        EXPECT_EQ(host.Count("wmv hold"), c.holds) << c.name;
+        if (c.holds > 0) {
+            const auto hold = std::find(host.log.begin(), host.log.end(), "wmv hold");
+            EXPECT_EQ(std::count(host.log.begin(), hold, "wmv end pass"), 1) << c.name << ": after the analysis pass";
+        }
+    }
+}
+
+// Both outputs with the AVI's frames compressed ahead: the AVI file fills up at a frame, which is
+// told a few frames later, when the WMV writer has been given those frames too. Both files hold
+// the frames before the failing one, and no more.
+TEST_F(ConversionRunTest, AnAviFrameThatFailsAheadEndsBothFilesBeforeIt)
+{
+    if (workers::PartPool::Instance().Threads() < 2)
+        GTEST_SKIP() << "one CPU: frames are compressed one by one";
+    constexpr int kFrames = 16;
+    constexpr int kFailing = 6;
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    TempDir dir;
+    const std::string aviPath = dir.Native() + "/both.avi";
+    const std::string wmvPath = dir.Native() + "/both.wmv";
+    WriteProfile(dir.Native() + "/av.prx", AudioVideoProfile(kWidth, kHeight, false));
+    RecordingHost host(kFrames, kWidth, kHeight);
+    host.makeAvi = TRUE;
+    host.makeWmv = TRUE;
+    host.aviPath = dir.Path(u"both.avi");
+    host.wmvPath = dir.Path(u"both.wmv");
+    host.info.WMV = 3;
+    host.info.PRX = dir.Path(u"av.prx");
+    host.info.WMV2PASS = 0;
+    // The real writers, the AVI's with a compressor whose frames are compressed ahead.
+    auto* avi = new CEncAVI2;
+    host.run.AviWriter().Attach(avi);
+    host.avi = nullptr;
+    avi->GetSetting()->SetHandler(mmioFOURCC('H', 'F', 'Y', 'U'));
+    host.run.WmvWriter().Attach(new CEncWMVWMA);
+    host.wmv = nullptr;
+    // From frame kFailing on, the AVI file can grow no further, as on a full disk (the WMV file
+    // stays far smaller); room comes back once the failure is shown, so both files are finished.
+    std::optional<FileSizeLimit> full;
+    int shownAt = -1;
+    host.onPump = [&](int index) {
+        if (index == kFailing - 1) {
+            ASSERT_EQ(avi->FinishFrames(), 0);
+            full.emplace(std::filesystem::file_size(aviPath));
+        }
+    };
+    host.onErrorBox = [&](int index) {
+        shownAt = index;
+        full.reset();
+    };
+    host.Play();
+    EXPECT_EQ(Boxes(host), (Log{"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream.",
+                                Saved(aviPath.c_str()), Saved(wmvPath.c_str())}));
+    EXPECT_GE(shownAt, kFailing) << "told at the failing frame or a few after it";
+    const DecodedVideo aviFrames = DecodeVideo(aviPath);
+    const DecodedVideo wmvFrames = DecodeVideo(wmvPath);
+    ASSERT_EQ(aviFrames.frames.size(), static_cast<size_t>(kFailing));
+    EXPECT_EQ(wmvFrames.frames.size(), static_cast<size_t>(kFailing)) << "the WMV file ends where the AVI file does";
+    for (int i = 0; i < kFailing; ++i)
+        EXPECT_TRUE(aviFrames.frames[static_cast<size_t>(i)] ==
                     TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
             << "frame " << i;
 }

@@ -2,6 +2,7 @@
 // window and the player view; a folder is chosen through the folder dialog, the outputs are
 // switched on from the menu, and Play converts while the dialogs are answered.
 #include "dialogs/avi_set_dlg.h"
+#include "dialogs/output_dlg.h"
 #include "dialogs/wmv_set_dlg.h"
 #include "image/res_img_file.h"
 #include "platform/afx/cmenu.h"
@@ -10,8 +11,10 @@
 #include "platform/av/av_handles.h"
 #include "platform/av/input_format.h"
 #include "platform/vfw/vfw_types.h"
+#include "resources/app_dialog_ids.h"
 #include "resources/resource_ids.h"
 #include "tests/app/player_fixture.h"
+#include "tests/app/profile_file.h"
 #include "tests/support/decoded_video.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/waiting_fifo.h"
@@ -23,6 +26,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <set>
@@ -310,7 +314,7 @@ TEST_F(PlayerEndToEndTest, PausedAndResumedTheRunWritesEveryFrameOnceInOrder)
     EXPECT_TRUE(paused.frames == straight.frames);
 }
 
-TEST_F(PlayerEndToEndTest, StopInTheAnalysisPassOfTwoIsNoFailureAndLeavesNoEmptyWmv)
+TEST_F(PlayerEndToEndTest, StopInTheAnalysisPassOfTwoIsNoFailureAndLeavesNoFileWithoutFrames)
 {
     constexpr int kCount = 20;
     TempDir dir;
@@ -322,11 +326,7 @@ TEST_F(PlayerEndToEndTest, StopInTheAnalysisPassOfTwoIsNoFailureAndLeavesNoEmpty
         "bufferwindow=\"5000\"><videomediaprops maxkeyframespacing=\"80000000\"/><wmmediatype "
         "subtype=\"{32564D57-0000-0010-8000-00AA00389B71}\"><videoinfoheader><bitmapinfoheader biwidth=\"64\" "
         "biheight=\"48\" bicompression=\"WMV2\"/></videoinfoheader></wmmediatype></streamconfig></profile>";
-    {
-        std::ofstream out(dir.Native() + "/two.prx", std::ios::binary);
-        for (char c : profile)
-            out.put(c).put('\0');
-    }
+    WriteProfile(dir.Native() + "/two.prx", profile);
     ModalScript script;
     OpenFolder(script, dir);
     Command(ID_MAKE_AVI);
@@ -369,7 +369,126 @@ TEST_F(PlayerEndToEndTest, StopInTheAnalysisPassOfTwoIsNoFailureAndLeavesNoEmpty
         << "no error box, no file named";
     EXPECT_EQ(MessageBeepCount(), beeps + 1);
     EXPECT_FALSE(std::filesystem::exists(wmvPath)) << "no empty file that no player opens";
+    EXPECT_FALSE(std::filesystem::exists(aviPath)) << "the AVI file got no frame either";
     EXPECT_EQ(m_doc->m_info.WMV2PASS, 1);
+}
+
+// The frame-rate command during a run stores the new rate at once; the run's files keep the rate
+// they began with, the WMV's silence included, so video and audio end together.
+TEST_F(PlayerEndToEndTest, AFrameRateChangedDuringTheRunAppliesFromTheNextRun)
+{
+    constexpr int kCount = 24;
+    TempDir dir;
+    MakeJpegFolder(dir, kCount);
+    ModalScript script;
+    OpenFolder(script, dir);
+    Command(ID_MAKE_AVI);
+    Command(ID_MAKE_WMV);
+    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    const std::string aviPath = dir.Native() + "/rate.avi";
+    const std::string wmvPath = dir.Native() + "/rate.wmv";
+    std::vector<QString> boxes;
+    script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(aviPath)));
+    script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
+    script.Add("WMV path", ModalScript::ChoosePath(QString::fromStdString(wmvPath)));
+    script.Add("WMV settings", ModalScript::Press<CWMVSet>(IDOK));
+    // The user types 5 frames a second into the frame-rate dialog and presses Enter.
+    script.Add("frame rate", [](QWidget* modal) {
+        WindowRecord* record = WindowRecord::OfWidget(modal);
+        auto* dialog = record ? dynamic_cast<COutputDlg*>(record->Object()) : nullptr;
+        if (!dialog)
+            return false;
+        QWidget* edit = WidgetOf(dialog->GetDlgItem(IDC_FPS));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    });
+    script.Add("AVI saved", ModalScript::Box(boxes));
+    script.Add("WMV saved", ModalScript::Box(boxes));
+    int changedAt = -1;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (changedAt < 0 && m_doc->m_nRunState == RunState::Running && m_view->GetIndex() >= 3) {
+            changedAt = m_view->GetIndex();
+            m_frame->PostMessage(WM_COMMAND, ID_OUTPUT_SETTING, 0);
+        }
+    });
+    user.start();
+    Command(ID_PLAY);
+    user.stop();
+    ASSERT_TRUE(script.Left().empty()) << script.Left().front();
+    ASSERT_GE(changedAt, 3);
+    ASSERT_LT(changedAt, kCount - 1) << "changed while frames were still to come";
+    EXPECT_EQ(m_doc->m_info.fps, 50000) << "stored at once";
+    ASSERT_EQ(boxes.size(), 2u);
+
+    const double seconds = kCount / 29.97;
+    RawStreamHeader header;
+    ASSERT_TRUE(ReadFirstStreamHeader(aviPath, header));
+    EXPECT_EQ(header.rate, 299700u);
+    EXPECT_EQ(DecodeVideo(aviPath).frames.size(), static_cast<size_t>(kCount));
+    const StreamEnds ends = ReadStreamEnds(wmvPath);
+    ASSERT_TRUE(ends.hasAudio);
+    EXPECT_NEAR(ends.video, (kCount - 1) / 29.97, 0.01) << "the last frame's time";
+    EXPECT_GE(ends.audio + 1e-3, ends.video) << "the silence lasts as long as the video";
+    // A run's worth of silence at 5 frames a second would last four seconds more.
+    EXPECT_LE(ends.audio, seconds + 0.1) << "and no longer, but for the audio codec's last block";
+}
+
+// A profile file whose audio is encoded only in two passes, set to one pass: the WMV writer refuses
+// it as it is opened, before either file is made, and the next run makes two passes.
+TEST_F(PlayerEndToEndTest, AProfileWhoseAudioNeedsTwoPassesIsRefusedInOnePassBeforeAnyFileIsMade)
+{
+    constexpr int kCount = 4;
+    TempDir dir;
+    MakeJpegFolder(dir, kCount);
+    WriteProfile(dir.Native() + "/vbr.prx", AudioVideoProfile(kPlayerWidth, kPlayerHeight, true));
+    ModalScript script;
+    OpenFolder(script, dir);
+    Command(ID_MAKE_AVI);
+    Command(ID_MAKE_WMV);
+    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    m_doc->m_info.WMV = 3;
+    m_doc->m_info.PRX = dir.Path(u"vbr.prx");
+    m_doc->m_info.WMV2PASS = 0;
+    const std::string aviPath = dir.Native() + "/vbr.avi";
+    const std::string wmvPath = dir.Native() + "/vbr.wmv";
+    // Boxes that should not come are answered all the same, so that the run ends.
+    const std::vector<std::string> unanswered = {"no box", "no box", "no box"};
+    const auto play = [&](std::vector<QString>& boxes, int expectedBoxes) {
+        ModalScript run;
+        run.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(aviPath)));
+        run.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
+        run.Add("WMV path", ModalScript::ChoosePath(QString::fromStdString(wmvPath)));
+        run.Add("WMV settings", ModalScript::Press<CWMVSet>(IDOK));
+        for (int i = 0; i < expectedBoxes; ++i)
+            run.Add("box", ModalScript::Box(boxes));
+        for (const std::string& name : unanswered)
+            run.Add(name, ModalScript::Box(boxes));
+        Command(ID_PLAY);
+        EXPECT_EQ(run.Left(), unanswered);
+    };
+    std::vector<QString> refused;
+    const UINT beeps = MessageBeepCount();
+    play(refused, 1);
+    EXPECT_EQ(refused, (std::vector<QString>{QStringLiteral(
+                           "Error No.0814|Error No.0814\n\nIt is a profile that should be Encorded by two passing. "
+                           "(Audio)")}))
+        << "no saved box";
+    EXPECT_FALSE(std::filesystem::exists(aviPath));
+    EXPECT_FALSE(std::filesystem::exists(wmvPath));
+    EXPECT_EQ(MessageBeepCount(), beeps) << "no run";
+    EXPECT_EQ(m_doc->m_info.WMV2PASS, 1);
+
+    std::vector<QString> saved;
+    play(saved, 2);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved[1].endsWith(QString::fromStdString(wmvPath))) << saved[1].toStdString();
+    EXPECT_EQ(DecodeVideo(aviPath).frames.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(DecodeVideo(wmvPath).frames.size(), static_cast<size_t>(kCount));
+    EXPECT_TRUE(ReadStreamEnds(wmvPath).hasAudio);
 }
 
 TEST_F(PlayerEndToEndTest, AviAndWmvOnOnePathAreRefusedBeforeAnyFileIsCreated)

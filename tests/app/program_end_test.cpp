@@ -123,6 +123,12 @@ bool Said(const ProgramEnd& end, const std::string& start)
     return false;
 }
 
+size_t CountSaid(const ProgramEnd& end, const std::string& start)
+{
+    return static_cast<size_t>(std::count_if(end.lines.begin(), end.lines.end(),
+                                             [&](const std::string& line) { return line.rfind(start, 0) == 0; }));
+}
+
 std::string Transcript(const ProgramEnd& end)
 {
     std::string text;
@@ -133,6 +139,7 @@ std::string Transcript(const ProgramEnd& end)
 
 // A file-size limit makes a write fail as a full disk does: the run ends with the writer's error
 // and a file that holds the frames before it, instead of the program dying of the limit's signal.
+// One failure, one box: the file's ending, which fails for the same cause, shows none of its own.
 TEST_F(ProgramEndTest, AFileSizeLimitEndsTheRunWithAnErrorAndAFinishedFile)
 {
     // Uncompressed 160 x 120 frames: the limit cuts the AVI file at its sixth frame or so.
@@ -140,6 +147,7 @@ TEST_F(ProgramEndTest, AFileSizeLimitEndsTheRunWithAnErrorAndAFinishedFile)
     ASSERT_TRUE(avi.ended);
     EXPECT_EQ(avi.exitCode, 0) << "ended normally, not by the limit's signal\n" << Transcript(avi);
     EXPECT_TRUE(Said(avi, "box Error No.2006|")) << Transcript(avi);
+    EXPECT_EQ(CountSaid(avi, "box Error No."), 1u) << Transcript(avi);
     const DecodedVideo video = DecodeVideo(Output("out.avi"));
     RawStreamHeader header;
     ASSERT_TRUE(ReadFirstStreamHeader(Output("out.avi"), header));
@@ -150,9 +158,25 @@ TEST_F(ProgramEndTest, AFileSizeLimitEndsTheRunWithAnErrorAndAFinishedFile)
     const ProgramEnd wmv = Run({"--wmv", Output("out.wmv"), "--file-size-limit", "40000"});
     ASSERT_TRUE(wmv.ended);
     EXPECT_EQ(wmv.exitCode, 0) << "ended normally, not by the limit's signal\n" << Transcript(wmv);
-    EXPECT_TRUE(Said(wmv, "box Error No.")) << Transcript(wmv);
+    EXPECT_EQ(CountSaid(wmv, "box Error No."), 1u) << Transcript(wmv);
     EXPECT_FALSE(Said(wmv, "box It preserved")) << "a file cut short is not announced as saved";
     EXPECT_GE(DecodeVideo(Output("out.wmv")).frames.size(), 1u) << "what was written stays readable";
+}
+
+// Both outputs, the AVI's frames compressed ahead: the limit stops the AVI file at a frame that
+// is told a few frames later, and the WMV file, far smaller, ends at the same frame.
+TEST_F(ProgramEndTest, AFileSizeLimitThatStopsTheAviEndsBothFilesAtTheSameFrame)
+{
+    const ProgramEnd end = Run(
+        {"--avi", Output("both.avi"), "--wmv", Output("both.wmv"), "--codec", "HFYU", "--file-size-limit", "350000"});
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 0) << Transcript(end);
+    EXPECT_TRUE(Said(end, "box Error No.2006|")) << Transcript(end);
+    EXPECT_EQ(CountSaid(end, "box Error No."), 1u) << Transcript(end);
+    const size_t frames = DecodeVideo(Output("both.avi")).frames.size();
+    EXPECT_GE(frames, 3u);
+    EXPECT_LT(frames, static_cast<size_t>(kFrames));
+    EXPECT_EQ(DecodeVideo(Output("both.wmv")).frames.size(), frames);
 }
 
 struct TermCase {

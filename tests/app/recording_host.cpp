@@ -4,6 +4,8 @@
 #include "image/res_img_file.h"
 #include "tests/support/decoded_video.h"
 
+#include <fstream>
+
 namespace {
 
 std::u16string ImageName(int i)
@@ -98,14 +100,29 @@ void RecordingHost::Sleep(DWORD)
         onSleep(sleeps);
 }
 
-int FakeAviWriter::Open(CString)
+namespace {
+
+void MakeFile(const CString& path) { std::ofstream(Utf16ToUtf8(path.View())) << "made"; }
+
+} // namespace
+
+int FakeAviWriter::Open(CString path)
 {
     m_host.Log("avi open");
+    if (openResult == 0 && m_host.makeFiles)
+        MakeFile(path);
     return openResult;
 }
 
 int FakeAviWriter::WriteFrame(const void* bits)
 {
+    if (m_host.index == failingFrame) {
+        m_host.Log("avi frame " + std::to_string(m_host.index) + " fails");
+        if (keptFrames >= 0)
+            m_framePosition = keptFrames;
+        writtenLag = 0;
+        return writeResult;
+    }
     const auto* bytes = static_cast<const BYTE*>(bits);
     lastFrame.assign(bytes, bytes + m_host.output.biSizeImage);
     m_host.Log("avi frame " + std::to_string(m_host.index));
@@ -132,15 +149,21 @@ int FakeWmvWriter::CreateProfile(int, int, int, int)
     return 0;
 }
 
-int FakeWmvWriter::Open(LPCWSTR, const BITMAPINFOHEADER*, int rate, int audioRate, int channels, int bits)
+int FakeWmvWriter::Open(LPCWSTR path, const BITMAPINFOHEADER*, int rate, int audioRate, int channels, int bits)
 {
     m_host.Log("wmv open " + std::to_string(rate) + " " + std::to_string(audioRate) + " " + std::to_string(channels) +
                " " + std::to_string(bits));
-    return 0;
+    if (openResult == 0 && m_host.makeFiles)
+        MakeFile(CString(path));
+    return openResult;
 }
 
 int FakeWmvWriter::WriteVideo(const void*)
 {
+    if (m_host.index == failingFrame) {
+        m_host.Log("wmv video " + std::to_string(m_host.index) + " fails");
+        return videoResult;
+    }
     m_host.Log("wmv video " + std::to_string(m_host.index));
     return 0;
 }
@@ -153,6 +176,25 @@ int FakeWmvWriter::WriteAudio(const void* data, int bytes)
         silent = silent && block[i] == 0;
     m_host.Log("wmv audio " + std::to_string(bytes) + (silent ? "" : " not silent"));
     return audioResult;
+}
+
+void FakeWmvWriter::HoldFrames()
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv hold");
+}
+
+int FakeWmvWriter::ReleaseFrames(int frames)
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv release " + std::to_string(frames));
+    return 0;
+}
+
+void FakeWmvWriter::DropHeldFrames()
+{
+    if (m_host.logHolding)
+        m_host.Log("wmv drop");
 }
 
 int FakeWmvWriter::EndPass()

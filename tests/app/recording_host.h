@@ -10,6 +10,7 @@
 #include "platform/win/text.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +24,22 @@ public:
     int WriteFrame(const void* bits) override;
     std::vector<BYTE> lastFrame; // the output frame's bytes as written
     int Close() override;
-    int FinishFrames() override { return finishResult; }
+    int FinishFrames() override
+    {
+        writtenLag = 0;
+        return finishResult;
+    }
+    // Frames given but not yet in the file, as when they are compressed ahead.
+    LONG GetWrittenFrames() const override { return std::max<LONG>(0, m_framePosition - writtenLag); }
+    int writtenLag = 0;
+    // What the file keeps when a write fails: the frames before the one that failed, which may
+    // be one given earlier; -1 for the frames given before the failing write.
+    int keptFrames = -1;
+    // Open makes the file when the host says so, as the real writer does.
     int openResult = 0;
+    // The frame at this index of the pass fails to be written with writeResult.
+    int failingFrame = -1;
+    int writeResult = 0;
     int finishResult = 0;
     int closeResult = 0;
 
@@ -44,8 +59,16 @@ public:
     int WriteAudio(const void* data, int bytes) override;
     int EndPass() override;
     HRESULT Close() override;
+    void HoldFrames() override;
+    int ReleaseFrames(int frames) override;
+    void DropHeldFrames() override;
     BOOL IsTwoPass() override { return m_twoPassFlag; }
     void SetTwoPass(BOOL twoPass) override { m_twoPassFlag = twoPass; }
+    // Open makes the file when the host says so, as the real writer does, unless it refuses.
+    int openResult = 0;
+    // The frame at this index of a pass fails to be written with videoResult.
+    int failingFrame = -1;
+    int videoResult = 0;
     int audioResult = 0;
     HRESULT closeResult = S_OK;
 
@@ -78,6 +101,10 @@ public:
     BOOL makeWmv = FALSE;
     CString aviPath = u"/tmp/torvina-run-test/Enc.avi";
     CString wmvPath = u"/tmp/torvina-run-test/Enc.wmv";
+    // The writers' Open makes their files, for tests that point the paths into dir.
+    bool makeFiles = false;
+    // The WMV writer's holding of frames for the AVI file is logged.
+    bool logHolding = false;
     int dispRate = 1;
     BITMAPINFOHEADER source{};
     BITMAPINFOHEADER output{};

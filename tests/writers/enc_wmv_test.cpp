@@ -1,6 +1,7 @@
 #include "writers/enc_wmv.h"
 
 #include "platform/win/text.h"
+#include "tests/support/decoded_video.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/writers/wmv_file_probe.h"
@@ -627,22 +628,24 @@ TEST_F(EncWmvTest, EveryTimeInTheFileStartsAtOrAfterZeroWithTheFirstPictureAtZer
     }
 }
 
-// A profile whose audio the runtime encodes only in two passes answers one-pass audio writes with
-// 814, so the settings switch to two passes; in two passes it writes its audio.
-TEST_F(EncWmvTest, AudioThatNeedsTwoPassesRefusesOnePassWritesWith814)
+// A profile whose audio the runtime encodes only in two passes is refused in one pass with 814,
+// so the settings switch to two passes: at the open, before the output file is made or one there
+// is replaced. In two passes it writes its audio.
+TEST_F(EncWmvTest, AudioThatNeedsTwoPassesIsRefusedInOnePassWith814AtTheOpen)
 {
     std::string text = ProfileText(160, 120, 300000, 8000);
     text.insert(text.find(" bufferwindow=\"-1\""), " vbrenabled=\"1\"");
     WriteBytes(Native(u"vbr.prx"), Utf16Bytes(U16(text)));
     const std::vector<BYTE> silence(kSilencePerFrame2997, 0);
     FrameSource source(160, 120);
+    WriteBytes(Native(u"one.wmv"), "the user's file");
     {
         CEncWMVWMA enc;
         ASSERT_EQ(enc.LoadProfile(Path(u"vbr.prx")), 0);
-        ASSERT_EQ(enc.Open(Path(u"one.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
-        ASSERT_EQ(enc.WriteVideo(source.Frame(0)), 0);
-        EXPECT_EQ(enc.WriteAudio(silence.data(), kSilencePerFrame2997), 814);
-        enc.Close();
+        EXPECT_EQ(enc.Open(Path(u"one.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 814);
+        EXPECT_EQ(ReadFileText(Native(u"one.wmv")), "the user's file");
+        EXPECT_EQ(enc.Close(), S_OK);
+        EXPECT_EQ(ReadFileText(Native(u"one.wmv")), "the user's file");
     }
     CEncWMVWMA enc;
     enc.SetTwoPass(TRUE);
@@ -652,6 +655,95 @@ TEST_F(EncWmvTest, AudioThatNeedsTwoPassesRefusesOnePassWritesWith814)
     const FileProbe probe = ProbeFile(Native(u"two.wmv"));
     ASSERT_NE(probe.Of(AVMEDIA_TYPE_AUDIO), nullptr);
     EXPECT_GE(probe.Of(AVMEDIA_TYPE_AUDIO)->DecodedSeconds(), 30 / 29.97);
+}
+
+// Frames held back for another output are written as they were given once released, so the file
+// is the one written at once; frames dropped are as if never given: the file ends at the frames
+// released, its audio filled up to them, and frames given after the drop follow on in time.
+TEST_F(EncWmvTest, HeldFramesAreWrittenAsGivenWhenReleasedAndDroppedAsIfNeverGiven)
+{
+    WriteBytes(Native(u"av.prx"), Utf16Bytes(U16(ProfileText(160, 120, 300000, 8000))));
+    WriteBytes(Native(u"video.prx"), Utf16Bytes(U16(ProfileText(160, 120, 300000, 0))));
+    const std::vector<BYTE> silence(kSilencePerFrame2997, 0);
+    FrameSource source(160, 120);
+    const auto write = [&](CEncWMVWMA& enc, int from, int to, const std::function<void(int)>& after = {}) {
+        for (int i = from; i < to; ++i) {
+            ASSERT_EQ(enc.WriteVideo(source.Frame(i)), 0) << i;
+            ASSERT_EQ(enc.WriteAudio(silence.data(), kSilencePerFrame2997), 0) << i;
+            if (after)
+                after(i);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(CEncWMVWMA&)> drive;
+        // The frames written at once that make the same file.
+        int frames;
+    };
+    const Case cases[] = {
+        {"released two frames behind, the rest at the pass's end",
+         [&](CEncWMVWMA& enc) {
+             enc.HoldFrames();
+             write(enc, 0, 12, [&](int i) { ASSERT_EQ(enc.ReleaseFrames(std::max(0, i - 1)), 0); });
+         },
+         12},
+        {"six released, three dropped",
+         [&](CEncWMVWMA& enc) {
+             enc.HoldFrames();
+             write(enc, 0, 9);
+             ASSERT_EQ(enc.ReleaseFrames(6), 0);
+             enc.DropHeldFrames();
+         },
+         6},
+        {"three dropped and given again",
+         [&](CEncWMVWMA& enc) {
+             enc.HoldFrames();
+             write(enc, 0, 9);
+             ASSERT_EQ(enc.ReleaseFrames(6), 0);
+             enc.DropHeldFrames();
+             write(enc, 6, 9);
+         },
+         9},
+    };
+    for (const char16_t* profile : {u"av.prx", u"video.prx"}) {
+        for (const Case& c : cases) {
+            const std::string name = c.name + std::string(", ") + Utf16ToUtf8(profile);
+            std::string files[2];
+            for (int held = 0; held < 2; ++held) {
+                CEncWMVWMA enc;
+                ASSERT_EQ(enc.LoadProfile(Path(profile)), 0) << name;
+                ASSERT_EQ(enc.Open(Path(u"held.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0) << name;
+                if (held)
+                    c.drive(enc);
+                else
+                    write(enc, 0, c.frames);
+                ASSERT_EQ(enc.EndPass(), 0) << name;
+                ASSERT_EQ(enc.Close(), S_OK) << name;
+                files[held] = ReadFileText(Native(u"held.wmv"));
+            }
+            EXPECT_FALSE(files[0].empty()) << name;
+            EXPECT_TRUE(files[1] == files[0]) << name;
+        }
+    }
+}
+
+// Samples held when the writer is closed were never let through: the file ends before them.
+TEST_F(EncWmvTest, ClosedWhileHoldingTheWriterDropsWhatIsHeld)
+{
+    WriteBytes(Native(u"av.prx"), Utf16Bytes(U16(ProfileText(160, 120, 300000, 8000))));
+    const std::vector<BYTE> silence(kSilencePerFrame2997, 0);
+    FrameSource source(160, 120);
+    CEncWMVWMA enc;
+    ASSERT_EQ(enc.LoadProfile(Path(u"av.prx")), 0);
+    ASSERT_EQ(enc.Open(Path(u"closed.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+    enc.HoldFrames();
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(enc.WriteVideo(source.Frame(i)), 0);
+        ASSERT_EQ(enc.WriteAudio(silence.data(), kSilencePerFrame2997), 0);
+    }
+    ASSERT_EQ(enc.ReleaseFrames(5), 0);
+    ASSERT_EQ(enc.Close(), S_OK);
+    EXPECT_EQ(DecodeVideo(Native(u"closed.wmv")).frames.size(), 5u);
 }
 
 // The runtime answers an audio sample it cannot take with a failure other than "two passes
