@@ -319,7 +319,7 @@ TEST_F(EncWmvTest, BadProfileFilesFailWith3004AndNothingElseHappens)
         {u"utf8bom.prx", "\xEF\xBB\xBF" + valid},
         {u"broken.prx", Utf16Bytes(U16(valid.substr(0, valid.size() / 2)))},
         {u"odd.prx", Utf16Bytes(U16(valid)) + "x"},
-        {u"huge.prx", Utf16Bytes(U16(valid + std::string(1200000, ' ')))},
+        {u"huge.prx", Utf16Bytes(U16(valid + std::string(8 * 1024 * 1024, ' ')))},
         {u"deep.prx", Utf16Bytes(U16(deep))},
         {u"size.prx", Utf16Bytes(U16(ProfileText(100000, 100000, 300000, 0)))},
         {u"rate.prx", Utf16Bytes(U16(ProfileText(320, 240, 300000, 40000000)))},
@@ -346,6 +346,56 @@ TEST_F(EncWmvTest, BadProfileFilesFailWith3004AndNothingElseHappens)
         EXPECT_EQ(wmf::LiveObjectCount(), m_baseline + 0) << "a profile is held";
     }
     EXPECT_FALSE(Exists(u"out.wmv"));
+}
+
+// The whole file is read, whatever its length up to 16 MiB: an odd last byte pairs with a zero.
+TEST_F(EncWmvTest, ProfileFilesOfAnyLengthUpTo16MiBAreReadWhole)
+{
+    constexpr size_t kLimit = 16 * 1024 * 1024;
+    const std::string valid = Utf16Bytes(U16(ProfileText(320, 240, 300000, 8000)));
+    // The valid profile with a comment before its end, the whole file 'bytes' long.
+    const auto withComment = [&](size_t bytes) {
+        const std::string open = Utf16Bytes(u"<!--", false);
+        const std::string close = Utf16Bytes(u"-->", false);
+        const size_t end = valid.size() - Utf16Bytes(u"</profile>", false).size();
+        const size_t fill = bytes - valid.size() - open.size() - close.size();
+        return valid.substr(0, end) + open + Utf16Bytes(std::u16string(fill / 2, u'x'), false) + close +
+               valid.substr(end) + std::string(fill % 2, '\n');
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"odd length, a stray space", valid + " ", 0},
+        {"trailing newline byte", valid + "\n", 0},
+        {"a stray letter after the profile", valid + "x", 3004},
+        {"1.5 MiB comment", withComment(kLimit * 3 / 32), 0},
+        {"exactly 16 MiB", withComment(kLimit), 0},
+        {"one byte over 16 MiB", withComment(kLimit) + "\n", 3004},
+        {"two bytes over 16 MiB", withComment(kLimit + 2), 3004},
+        {"empty", "", 3004},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.size() >= kLimit) {
+            ASSERT_EQ(c.bytes.size() == kLimit, c.result == 0) << "the case's own size";
+        }
+        WriteBytes(Native(u"length.prx"), c.bytes);
+        CEncWMVWMA enc;
+        ASSERT_EQ(enc.LoadProfile(Path(u"length.prx")), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(wmf::LiveObjectCount(), m_baseline + 0) << "a profile is held";
+            continue;
+        }
+        FrameSource source(320, 240);
+        ASSERT_EQ(enc.Open(Path(u"length.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, 3, kSilencePerFrame2997);
+        const FileProbe probe = ProbeFile(Native(u"length.wmv"));
+        ASSERT_NE(probe.Of(AVMEDIA_TYPE_VIDEO), nullptr);
+        EXPECT_EQ(probe.Of(AVMEDIA_TYPE_VIDEO)->decodedFrames, 3);
+        EXPECT_NE(probe.Of(AVMEDIA_TYPE_AUDIO), nullptr);
+    }
 }
 
 TEST_F(EncWmvTest, ProfileFileWithByteOrderMarkLoads)
