@@ -91,7 +91,8 @@ av::CodecContextPtr AvcodecEncoder::OpenContext(int width, int height, const Enc
     }
     const LONG quality = settings.quality < 0 ? kDefaultCompressorQuality : std::min<LONG>(settings.quality, 10000);
     if (m_descriptor.quality == QualityControl::QScale) {
-        const int qscale = 1 + ((10000 - quality) * 30 + 5000) / 10000;
+        const int qscale = std::max(m_descriptor.finestQuantiser,
+                                    static_cast<int>(1 + ((10000 - quality) * 30 + 5000) / 10000));
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = qscale * FF_QP2LAMBDA;
         context->qmin = 1;
