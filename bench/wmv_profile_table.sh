@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts one folder of pictures with the whole program (convert_bench) through every system
 # profile that the WMV profile dialog lists (51 rows), through profile files asking for the
-# qualities 10, 50 and 90, and through every AVI compressor at its default settings, and prints
+# qualities 10, 50 and 90, and through every AVI compressor at its default settings (and H.264
+# with its lossless switch), and prints
 # one table line per output: file size, frames decoded, video kbit/s, the mean quantiser of the
 # decoded macroblocks ("-" for decoders that do not tell), and the stream's profile and pixel
 # format as libavformat reports them.
@@ -63,3 +64,4 @@ done
 for code in MJPG HFYU FFV1 ULRG MPNG ZMBV MP42 MP43 WMV1 WMV2 XVID FMP4 H264 MSVC cvid "DIB "; do
   row "AVI $code default" "AVI_${code// /_}.avi" --codec "$code"
 done
+row "AVI H264 lossless" "AVI_H264_lossless.avi" --codec H264 --lossless

@@ -70,6 +70,10 @@ struct CompressorDescriptor {
     // The finest quantiser the highest qualities map to: the one below which the encoder's
     // pictures get worse, so that no quality setting looks worse than a lower one.
     int finestQuantiser = 1;
+    // The encoder and pixel format of the lossless switch when they differ from the row's: a
+    // lossless stream of 4:2:0 pictures is not lossless.
+    const char* losslessEncoder = nullptr;
+    AVPixelFormat losslessPixelFormat = AV_PIX_FMT_NONE;
     // Added to the key-frame interval for an encoder that counts it differently.
     int keyIntervalBias = 0;
     CompressorEngine engine = CompressorEngine::Avcodec;

@@ -550,7 +550,16 @@ TEST(EncAvi2, H264IsLosslessOnlyWhenItsSwitchIsOn)
         const DecodedVideo video = DecodeVideo(path);
         ASSERT_EQ(video.frames.size(), 3u);
         EXPECT_EQ(video.profile, on ? "High 4:4:4 Predictive" : "High");
-        EXPECT_EQ(video.pixelFormat, "yuv420p");
+        // Lossless pictures are coded as RGB, not reduced to 4:2:0 first.
+        EXPECT_EQ(video.pixelFormat, on ? "gbrp" : "yuv420p");
+        EXPECT_EQ(video.codecTag, h264) << "the tag players know";
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<uint8_t> input = TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight);
+            if (on)
+                EXPECT_TRUE(video.frames[i] == input) << "frame " << i << " differs";
+            else
+                EXPECT_GE(Psnr(video.frames[i], input), kExpectations.at("H264").psnrFloor) << "frame " << i;
+        }
     }
 }
 
