@@ -4,8 +4,10 @@
 # qualities 10, 50 and 90, and through every AVI compressor at its default settings (and H.264
 # with its lossless switch), and prints
 # one table line per output: file size, frames decoded, video kbit/s, the mean quantiser of the
-# decoded macroblocks ("-" for decoders that do not tell), and the stream's profile and pixel
-# format as libavformat reports them.
+# decoded macroblocks ("-" for decoders that do not tell), the stream's profile and pixel format
+# as libavformat reports them, the total rate in bit/s that the file's header declares and the
+# rate the file holds (every packet over its duration). A row that declares less than it holds
+# ends in "LOW".
 #   wmv_profile_table.sh DATA_DIR
 # DATA_DIR is filled on first use with 90 640x480 JPEG files (moving test pattern with noise, as
 # the vga set of compare_matrix.sh). CONVERT_BENCH names another convert_bench binary (an older
@@ -43,8 +45,13 @@ row() {
   local file=$out/$name
   rm -f "$file"
   if "$bench" --input "$input" --type jpg --out "$file" "$@" > /dev/null 2> "$out/stderr"; then
-    IFS=$'\t' read -r bytes frames kbps quantiser profile format < <("$probe" "$file")
-    printf '%-36s %9s %6s %7s %9s  %-22s %s\n' "$label" "$bytes" "$frames" "$kbps" "$quantiser" "$profile" "$format"
+    IFS=$'\t' read -r bytes frames kbps quantiser profile format declared held < <("$probe" "$file")
+    local mark=""
+    if [ "$declared" = "-" ] || awk -v d="$declared" -v h="$held" 'BEGIN { exit !(d < h) }'; then
+      mark=" LOW"
+    fi
+    printf '%-36s %9s %6s %7s %9s  %-22s %-9s %9s %9s%s\n' "$label" "$bytes" "$frames" "$kbps" "$quantiser" \
+      "$profile" "$format" "$declared" "$held" "$mark"
     [ -n "$keep" ] && cp "$file" "$keep/$name"
   else
     printf '%-36s failed: %s\n' "$label" "$(tail -n1 "$out/stderr")"
@@ -53,7 +60,8 @@ row() {
 }
 
 echo "input: $(find "$input" -name '*.jpg' | wc -l) pictures 640x480 at 29.97 frames per second"
-printf '%-36s %9s %6s %7s %9s  %-22s %s\n' row bytes frames kbit/s quantiser profile pix_fmt
+printf '%-36s %9s %6s %7s %9s  %-22s %-9s %9s %9s\n' row bytes frames kbit/s quantiser profile pix_fmt \
+  declared held
 while read -r choice text; do
   row "$choice $text" "${choice/:/_}.wmv" --profile "$choice"
 done < <("$probe" --rows)

@@ -509,6 +509,64 @@ TEST_F(EncWmvTest, TwoPassesAnalyseFirstThenWriteEveryFrameOnceNearerTheTarget)
     EXPECT_LT(std::abs(rate[1] - kTarget / 1000.0), std::abs(rate[0] - kTarget / 1000.0));
 }
 
+// The header's total rate, which players size their buffers by, is never below the rate the file
+// holds: a bit-rate stream declares its profile's rate (more when the encoder could not keep to
+// it), a quality stream the rate it was written at; the audio keeps its own.
+TEST_F(EncWmvTest, HeadersDeclareNoLessThanTheFileHolds)
+{
+    const std::string withAudio = ProfileText(320, 240, 1000000, 8000);
+    std::string quality100 = withAudio;
+    const std::string window = "bufferwindow=\"5000\"";
+    quality100.insert(quality100.rfind(window) + window.size(), " vbrenabled=\"1\" vbrquality=\"100\"");
+    const struct {
+        const char* name;
+        int kind; // 2: version 8 system profile 'index'; 3: the profile text
+        int index;
+        std::string text;
+        bool twoPass;
+        int64_t promised; // the sum of the profile's rates
+        int64_t audio; // 0: no audio stream
+    } cases[] = {
+        {"one pass, 14. 320x240 (700K)", 2, 12, "", false, 700000, 64000},
+        {"one pass, 04. 160x120 (28K)", 2, 6, "", false, 28000, 0},
+        {"one pass under what the encoder reaches", 3, 0, ProfileText(320, 240, 20000, 0), false, 20000, 0},
+        {"two passes of 1000 kbit/s", 3, 0, withAudio, true, 1064000, 64000},
+        {"20. 320x240 (VBR Best)", 2, 27, "", false, 64000, 64000},
+        {"file quality 100", 3, 0, quality100, false, 64000, 64000},
+    };
+    constexpr int kFrames = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameSource source(320, 240, 0);
+        CEncWMVWMA enc;
+        enc.SetTwoPass(c.twoPass);
+        if (c.kind == 3) {
+            WriteBytes(Native(u"rate.prx"), Utf16Bytes(U16(c.text)));
+            ASSERT_EQ(enc.LoadProfile(Path(u"rate.prx")), 0);
+        } else {
+            ASSERT_EQ(enc.CreateProfile(c.kind, 0, 0, c.index), 0);
+        }
+        ASSERT_EQ(enc.Open(Path(u"rate.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, kFrames, kSilencePerFrame2997);
+
+        const FileProbe probe = ProbeFile(Native(u"rate.wmv"));
+        ASSERT_TRUE(probe.opened);
+        const int64_t declared = DeclaredTotalBitRate(Native(u"rate.wmv"));
+        const double held = probe.HeldBitRate();
+        std::printf("%-42s declares %8lld bit/s, holds %8.0f bit/s\n", c.name, static_cast<long long>(declared), held);
+        EXPECT_GE(static_cast<double>(declared), held);
+        EXPECT_GE(declared, c.promised);
+        // Not more than a little over what the file holds (the audio ends a little after the video),
+        // unless the profile promises more.
+        EXPECT_LE(static_cast<double>(declared), std::max(static_cast<double>(c.promised), held * 1.2));
+        for (size_t i = 0; i < probe.streams.size(); ++i)
+            if (probe.streams[i].type == AVMEDIA_TYPE_AUDIO) {
+                EXPECT_EQ(probe.declaredBitRates[i], c.audio) << "libavformat reads the audio's rate";
+            }
+        EXPECT_EQ(probe.Of(AVMEDIA_TYPE_AUDIO) != nullptr, c.audio != 0);
+    }
+}
+
 TEST_F(EncWmvTest, QualityProfilesGiveSmallerCoarserFilesAsTheQualityFalls)
 {
     struct Quality {
