@@ -567,6 +567,48 @@ TEST_F(EncWmvTest, HeadersDeclareNoLessThanTheFileHolds)
     }
 }
 
+// A quality maps to the quantiser the decoder finds, never finer than the codec's finest good
+// one: MS-MPEG-4 v3 clips the coefficients of sharp edges below 4 (the AVI compressors' key-frame
+// table shows it), WMV 7 and 8 go down to 2.
+TEST_F(EncWmvTest, QualityFilesCodeAtNoQuantiserTheirCodecClipsAt)
+{
+    const struct {
+        const char* fourcc;
+        const char* subtype;
+        int quality;
+        double quantiser;
+    } cases[] = {
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 100, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 95, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 90, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 75, 9},
+        {"WMV1", "{31564D57-0000-0010-8000-00AA00389B71}", 100, 2},
+        {"WMV1", "{31564D57-0000-0010-8000-00AA00389B71}", 95, 3},
+        {"WMV2", "{32564D57-0000-0010-8000-00AA00389B71}", 100, 2},
+        {"WMV2", "{32564D57-0000-0010-8000-00AA00389B71}", 75, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fourcc) + " quality " + std::to_string(c.quality));
+        std::string text = ProfileText(320, 240, 300000, 0);
+        const std::string window = "bufferwindow=\"5000\"";
+        text.insert(text.rfind(window) + window.size(),
+                    " vbrenabled=\"1\" vbrquality=\"" + std::to_string(c.quality) + "\"");
+        text.replace(text.find("{32564D57-0000-0010-8000-00AA00389B71}"), 38, c.subtype);
+        text.replace(text.find("bicompression=\"WMV2\""), 20, std::string("bicompression=\"") + c.fourcc + "\"");
+        WriteBytes(Native(u"codec.prx"), Utf16Bytes(U16(text)));
+        FrameSource source(320, 240, 0);
+        CEncWMVWMA enc;
+        ASSERT_EQ(enc.LoadProfile(Path(u"codec.prx")), 0);
+        ASSERT_EQ(enc.Open(Path(u"codec.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, 3, kSilencePerFrame2997);
+        const FileProbe probe = ProbeFile(Native(u"codec.wmv"));
+        const StreamProbe* video = probe.Of(AVMEDIA_TYPE_VIDEO);
+        ASSERT_NE(video, nullptr);
+        ASSERT_EQ(video->quantisedFrames, 3);
+        EXPECT_EQ(video->MeanQuantiser(), c.quantiser);
+    }
+}
+
 TEST_F(EncWmvTest, QualityProfilesGiveSmallerCoarserFilesAsTheQualityFalls)
 {
     struct Quality {
