@@ -3,12 +3,12 @@
 //                      "V8:25 18. 320x240 (VBR Fair)" (version and index as convert_bench takes them)
 //   wmv_probe FILE     one line of what a decoder finds in the file's video stream, fields
 //                      split by tabs: bytes frames kbit/s mean-quantiser profile pixel-format
-//                      declared-kbit/s held-kbit/s
+//                      declared-bit/s held-bit/s
 // The mean quantiser is that of the macroblocks, as the decoder exports them ("-" when it does
 // not); kbit/s counts the video packets over the video's duration. declared is the total rate in
 // bit/s that the header states (ASF maximum bit rate, AVI maximum bytes per second); held, in
-// bit/s rounded up, counts every packet of every stream over the file's duration as libavformat
-// finds it.
+// bit/s, counts every packet of every stream over the file's duration as libavformat finds it (in
+// whole microseconds, so an exact rate may come out a fraction above).
 #include "dialogs/wmv_profile_lists.h"
 #include "platform/av/av_handles.h"
 #include "platform/av/input_format.h"
@@ -20,7 +20,6 @@ extern "C" {
 #include <libavutil/video_enc_params.h>
 }
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -120,7 +119,7 @@ int Probe(const std::string& path)
         std::printf("%lld", static_cast<long long>(declared));
     else
         std::printf("-");
-    std::printf("\t%.0f\n", format->duration > 0 ? std::ceil(allBytes * 8.0 * 1e6 / format->duration) : 0.0);
+    std::printf("\t%.0f\n", format->duration > 0 ? allBytes * 8.0 * 1e6 / format->duration : 0.0);
     return 0;
 }
 
