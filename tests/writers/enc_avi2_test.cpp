@@ -531,7 +531,9 @@ TEST(EncAvi2, H264IsLosslessOnlyWhenItsSwitchIsOn)
         if (std::string(descriptor->options[i].name) == vfw::kLosslessSwitch)
             lossless = i;
     ASSERT_LT(lossless, descriptor->options.size()) << "the configure box offers lossless frames";
-    for (int on : {0, 1}) {
+    // Off last: the writer keeps its settings in the store, and the tests run after this one in
+    // the same process expect the defaults there.
+    for (int on : {1, 0}) {
         SCOPED_TRACE(on ? "lossless" : "default");
         vfw::CompressorInstance instance(*descriptor);
         std::vector<int32_t> values = instance.OptionValues();
