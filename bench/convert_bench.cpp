@@ -2,10 +2,12 @@
 // main window and player view, the folder is chosen and the outputs set up as a user would, and
 // the view's Play runs the conversion; every dialog it opens is answered as it stands.
 //   convert_bench --input DIR --type jpg|bmp|tif|png --out FILE.avi [--codec FOURCC]
-//                 [--quality 0-100] [--size WxH] [--clip L,T,R,B] [--fps N] [--display all|thin|no]
+//                 [--quality 0-100] [--lossless] [--size WxH] [--clip L,T,R,B] [--fps N]
+//                 [--display all|thin|no]
 //   convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]
 // Both outputs at once: --out FILE.avi --out FILE.wmv with the options of each.
 // The preview is drawn as the display rate says ("no" unless given). frames counts one pass.
+// --lossless switches on the compressor's lossless option (H264).
 #include "app/main_frame.h"
 #include "app/torvina_app.h"
 #include "app/torvina_doc.h"
@@ -13,6 +15,9 @@
 #include "bench/dialog_answerer.h"
 #include "bench/scratch_config_home.h"
 #include "platform/av/av_handles.h"
+#include "platform/vfw/compressor_catalogue.h"
+#include "platform/vfw/compressor_instance.h"
+#include "platform/win/heap.h"
 #include "platform/win/resource_provider.h"
 #include "platform/win/text.h"
 #include "resources/program_resources.h"
@@ -35,6 +40,7 @@ struct ConvertOptions {
     std::string wmvOut;
     std::string codec; // FourCC; empty keeps the writer's own choice
     int quality = -1; // 0..100; -1 keeps the writer's own
+    bool lossless = false;
     int width = 0; // 0: the source size
     int height = 0;
     bool clip = false;
@@ -47,12 +53,11 @@ struct ConvertOptions {
 
 void Usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: convert_bench --input DIR --type jpg|bmp|tif|png --out FILE.avi [--codec FOURCC]\n"
-        "                     [--quality 0-100] [--size WxH] [--clip L,T,R,B] [--fps N] [--display all|thin|no]\n"
-        "       convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]\n"
-        "       convert_bench ... --out FILE.avi --out FILE.wmv (both outputs)\n");
+    std::fprintf(stderr, "usage: convert_bench --input DIR --type jpg|bmp|tif|png --out FILE.avi [--codec FOURCC]\n"
+                         "                     [--quality 0-100] [--lossless] [--size WxH] [--clip L,T,R,B] [--fps N]\n"
+                         "                     [--display all|thin|no]\n"
+                         "       convert_bench ... --out FILE.wmv --profile V4:N|V7:N|V8:N|PRX:PATH [--two-pass]\n"
+                         "       convert_bench ... --out FILE.avi --out FILE.wmv (both outputs)\n");
 }
 
 bool EndsWith(const std::string& text, const char* suffix)
@@ -67,6 +72,10 @@ bool Parse(int argc, char** argv, ConvertOptions& o)
         const std::string name = argv[i];
         if (name == "--two-pass") {
             o.twoPass = true;
+            continue;
+        }
+        if (name == "--lossless") {
+            o.lossless = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -120,6 +129,31 @@ bool Parse(int argc, char** argv, ConvertOptions& o)
 }
 
 // The WMV choice as the profile dialog stores it: 0 V4, 1 V7, 2 V8 with the index, 3 a file.
+// The compressor's stored state with its lossless option on; false when it has none.
+bool SetLossless(FOURCC code, CEncAVISetting& setting)
+{
+    const vfw::CompressorDescriptor* descriptor = vfw::FindInstalledCompressor(code);
+    if (!descriptor)
+        return false;
+    vfw::CompressorInstance instance(*descriptor);
+    std::vector<int32_t> values = instance.OptionValues();
+    bool found = false;
+    for (size_t i = 0; i < descriptor->options.size(); ++i)
+        if (std::string(descriptor->options[i].name) == vfw::kLosslessSwitch) {
+            values[i] = 1;
+            found = true;
+        }
+    if (!found || !instance.SetOptionValues(values))
+        return false;
+    const DWORD size = instance.StateSize();
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, size);
+    if (!block || instance.GetState(block, size) != size)
+        return false;
+    setting.SetStateSize(static_cast<int>(size));
+    setting.SetState(block);
+    return true;
+}
+
 bool SetProfile(const std::string& text, bool twoPass, CInfo& info)
 {
     if (text.rfind("PRX:", 0) == 0 && text.size() > 4) {
@@ -215,6 +249,10 @@ int main(int argc, char** argv)
             setting->SetHandler(mmioFOURCC(options.codec[0], options.codec[1], options.codec[2], options.codec[3]));
         if (options.quality >= 0)
             setting->SetQuality(options.quality);
+        if (options.lossless && !SetLossless(setting->GetHandler(), *setting)) {
+            Usage();
+            return 2;
+        }
     }
 
     const int count = view->GetImages().GetSize();

@@ -3,12 +3,17 @@
 //                      "V8:25 18. 320x240 (VBR Fair)" (version and index as convert_bench takes them)
 //   wmv_probe FILE     one line of what a decoder finds in the file's video stream, fields
 //                      split by tabs: bytes frames kbit/s mean-quantiser profile pixel-format
+//                      declared-bit/s held-bit/s
 // The mean quantiser is that of the macroblocks, as the decoder exports them ("-" when it does
-// not); kbit/s counts the video packets over the video's duration.
+// not); kbit/s counts the video packets over the video's duration. declared is the total rate in
+// bit/s that the header states (ASF maximum bit rate, AVI maximum bytes per second); held, in
+// bit/s, counts every packet of every stream over the file's duration as libavformat finds it (in
+// whole microseconds, so an exact rate may come out a fraction above).
 #include "dialogs/wmv_profile_lists.h"
 #include "platform/av/av_handles.h"
 #include "platform/av/input_format.h"
 #include "platform/win/text.h"
+#include "tests/writers/wmv_file_probe.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -72,6 +77,7 @@ int Probe(const std::string& path)
         return 1;
 
     int64_t videoBytes = 0;
+    int64_t allBytes = 0;
     int64_t endMs = 0;
     int frames = 0;
     int quantised = 0;
@@ -86,6 +92,7 @@ int Probe(const std::string& path)
         }
     };
     while (av_read_frame(format, packet.get()) >= 0) {
+        allBytes += packet->size;
         if (packet->stream_index == video) {
             videoBytes += packet->size;
             const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
@@ -106,7 +113,13 @@ int Probe(const std::string& path)
         std::printf("%.2f", quantiserSum / quantised);
     else
         std::printf("-");
-    std::printf("\t%s\t%s\n", profile ? profile : "-", pixelFormat ? pixelFormat : "-");
+    std::printf("\t%s\t%s\t", profile ? profile : "-", pixelFormat ? pixelFormat : "-");
+    const int64_t declared = DeclaredTotalBitRate(path);
+    if (declared >= 0)
+        std::printf("%lld", static_cast<long long>(declared));
+    else
+        std::printf("-");
+    std::printf("\t%.0f\n", format->duration > 0 ? allBytes * 8.0 * 1e6 / format->duration : 0.0);
     return 0;
 }
 

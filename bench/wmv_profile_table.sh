@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Converts one folder of pictures with the whole program (convert_bench) through every system
 # profile that the WMV profile dialog lists (51 rows), through profile files asking for the
-# qualities 10, 50 and 90, and through every AVI compressor at its default settings, and prints
-# one table line per output: file size, frames decoded, video kbit/s, the mean quantiser of the
-# decoded macroblocks ("-" for decoders that do not tell), and the stream's profile and pixel
-# format as libavformat reports them.
+# qualities 10, 50 and 90 and for 800 kbit/s in one and in two passes, and through every AVI
+# compressor at its default settings (and H.264 with its lossless switch), and prints one table
+# line per output: file size, frames decoded, video kbit/s, the mean quantiser of the decoded
+# macroblocks ("-" for decoders that do not tell), the stream's profile and pixel format as
+# libavformat reports them, the total rate in bit/s that the file's header declares and the rate
+# the file holds (every packet over its duration). A row that declares less than it holds ends in
+# "LOW".
 #   wmv_profile_table.sh DATA_DIR
 # DATA_DIR is filled on first use with 90 640x480 JPEG files (moving test pattern with noise, as
 # the vga set of compare_matrix.sh). CONVERT_BENCH names another convert_bench binary (an older
@@ -35,6 +38,13 @@ quality_profile() {
     iconv -f UTF-8 -t UTF-16LE
 }
 
+# The same at a bit rate: 800 kbit/s of video.
+rate_profile() {
+  quality_profile 0 | iconv -f UTF-16LE -t UTF-8 |
+    sed 's/bitrate="0" bufferwindow="5000" vbrenabled="1" vbrquality="0"/bitrate="800000" bufferwindow="5000"/' |
+    iconv -f UTF-8 -t UTF-16LE
+}
+
 # row LABEL FILE_NAME CONVERT_BENCH_OPTIONS...
 row() {
   local label=$1 name=$2
@@ -42,8 +52,13 @@ row() {
   local file=$out/$name
   rm -f "$file"
   if "$bench" --input "$input" --type jpg --out "$file" "$@" > /dev/null 2> "$out/stderr"; then
-    IFS=$'\t' read -r bytes frames kbps quantiser profile format < <("$probe" "$file")
-    printf '%-36s %9s %6s %7s %9s  %-22s %s\n' "$label" "$bytes" "$frames" "$kbps" "$quantiser" "$profile" "$format"
+    IFS=$'\t' read -r bytes frames kbps quantiser profile format declared held < <("$probe" "$file")
+    local mark=""
+    if [ "$declared" = "-" ] || awk -v d="$declared" -v h="$held" 'BEGIN { exit !(d < h) }'; then
+      mark=" LOW"
+    fi
+    printf '%-36s %9s %6s %7s %9s  %-22s %-9s %9s %9s%s\n' "$label" "$bytes" "$frames" "$kbps" "$quantiser" \
+      "$profile" "$format" "$declared" "$held" "$mark"
     [ -n "$keep" ] && cp "$file" "$keep/$name"
   else
     printf '%-36s failed: %s\n' "$label" "$(tail -n1 "$out/stderr")"
@@ -52,7 +67,8 @@ row() {
 }
 
 echo "input: $(find "$input" -name '*.jpg' | wc -l) pictures 640x480 at 29.97 frames per second"
-printf '%-36s %9s %6s %7s %9s  %-22s %s\n' row bytes frames kbit/s quantiser profile pix_fmt
+printf '%-36s %9s %6s %7s %9s  %-22s %-9s %9s %9s\n' row bytes frames kbit/s quantiser profile pix_fmt \
+  declared held
 while read -r choice text; do
   row "$choice $text" "${choice/:/_}.wmv" --profile "$choice"
 done < <("$probe" --rows)
@@ -60,6 +76,10 @@ for quality in 10 50 90; do
   quality_profile "$quality" > "$out/quality_$quality.prx"
   row "PRX 640x360 vbrquality $quality" "PRX_quality_$quality.wmv" --profile "PRX:$out/quality_$quality.prx"
 done
+rate_profile > "$out/rate_800.prx"
+row "PRX 640x360 800 kbit/s one pass" "PRX_rate_800.wmv" --profile "PRX:$out/rate_800.prx"
+row "PRX 640x360 800 kbit/s two passes" "PRX_rate_800_two.wmv" --profile "PRX:$out/rate_800.prx" --two-pass
 for code in MJPG HFYU FFV1 ULRG MPNG ZMBV MP42 MP43 WMV1 WMV2 XVID FMP4 H264 MSVC cvid "DIB "; do
   row "AVI $code default" "AVI_${code// /_}.avi" --codec "$code"
 done
+row "AVI H264 lossless" "AVI_H264_lossless.avi" --codec H264 --lossless

@@ -6,6 +6,7 @@
 #include "foundation/string_char.h"
 #include "platform/win/file_handle.h"
 #include "platform/wmf/profile_description.h"
+#include "platform/wmf/profile_parser.h"
 #include "writers/silence_padding.h"
 
 #include <algorithm>
@@ -14,9 +15,6 @@
 #include <new>
 
 namespace {
-
-// Real profile files are a few kilobytes; anything far larger is not one.
-constexpr uint64_t kMaxProfileFileBytes = 1024 * 1024;
 
 GUID VideoSubtypeOf(const BITMAPINFOHEADER& header)
 {
@@ -116,9 +114,10 @@ int CEncWMV::LoadProfile(LPCWSTR path)
         DWORD high = 0;
         const DWORD low = GetFileSize(file, &high);
         const uint64_t size = (static_cast<uint64_t>(high) << 32) | low;
-        // The whole size, not its low half, and an even count: UTF-16 text has no odd byte.
-        if (low != INVALID_FILE_SIZE && size <= kMaxProfileFileBytes && size % 2 == 0) {
-            const int characters = static_cast<int>(size / 2) + 1;
+        // The whole size, not its low half. The block is two zero bytes longer than the file: they
+        // end the text, and an odd last byte pairs with the first of them.
+        if (low != INVALID_FILE_SIZE && size <= wmf::kMaxProfileFileBytes) {
+            const int characters = static_cast<int>((size + 3) / 2);
             CMemBuffBase<WCHAR> block(characters);
             DWORD read = 0;
             if (block.GetData() && block.FillAll(0) &&

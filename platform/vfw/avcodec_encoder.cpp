@@ -46,6 +46,14 @@ int SliceCountFor(int threads)
                 return v * h;
 }
 
+bool LosslessAsked(const CompressorDescriptor& descriptor, const EncoderSettings& settings)
+{
+    for (size_t i = 0; i < settings.optionValues.size() && i < descriptor.options.size(); ++i)
+        if (std::strcmp(descriptor.options[i].name, kLosslessSwitch) == 0)
+            return settings.optionValues[i] != 0;
+    return false;
+}
+
 // libswscale's SIMD row readers read up to 25 bytes past a row's last pixel (BGR24 in, SSSE3/AVX);
 // FFmpeg pads its own buffers by this much for such reads, which leaves room for wider readers.
 constexpr int kScalerReadsPastRow = AV_INPUT_BUFFER_PADDING_SIZE;
@@ -54,7 +62,7 @@ constexpr int kScalerReadsPastRow = AV_INPUT_BUFFER_PADDING_SIZE;
 
 av::CodecContextPtr AvcodecEncoder::OpenContext(int width, int height, const EncoderSettings& settings) const
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name(m_descriptor.encoder);
+    const AVCodec* codec = avcodec_find_encoder_by_name(m_encoderName);
     if (!codec)
         return nullptr;
     av::CodecContextPtr context(avcodec_alloc_context3(codec));
@@ -62,7 +70,7 @@ av::CodecContextPtr AvcodecEncoder::OpenContext(int width, int height, const Enc
         return nullptr;
     context->width = width;
     context->height = height;
-    context->pix_fmt = m_descriptor.pixelFormat;
+    context->pix_fmt = m_pixelFormat;
     context->time_base = settings.timeBase;
     context->framerate = av_inv_q(settings.timeBase);
     context->max_b_frames = 0;
@@ -78,33 +86,36 @@ av::CodecContextPtr AvcodecEncoder::OpenContext(int width, int height, const Enc
 
     AVDictionary* options = nullptr;
     av_dict_parse_string(&options, m_descriptor.fixedOptions, "=", ";", 0);
-    bool lossless = false;
     for (size_t i = 0; i < settings.optionValues.size() && i < m_descriptor.options.size(); ++i) {
         const CompressorOption& option = m_descriptor.options[i];
         const int32_t value = settings.optionValues[i];
         if (std::strcmp(option.name, kLosslessSwitch) == 0)
-            lossless = value != 0;
-        else if (!option.choices.empty())
+            continue;
+        if (!option.choices.empty())
             av_dict_set(&options, option.name, option.choices[static_cast<size_t>(value)], 0);
         else
             av_dict_set_int(&options, option.name, value, 0);
     }
     const LONG quality = settings.quality < 0 ? kDefaultCompressorQuality : std::min<LONG>(settings.quality, 10000);
     if (m_descriptor.quality == QualityControl::QScale) {
-        const int qscale = 1 + ((10000 - quality) * 30 + 5000) / 10000;
+        const int qscale = std::max(m_descriptor.finestQuantiser,
+                                    static_cast<int>(1 + ((10000 - quality) * 30 + 5000) / 10000));
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = qscale * FF_QP2LAMBDA;
         context->qmin = 1;
         context->qmax = 31;
     } else if (m_descriptor.quality == QualityControl::Crf) {
-        // A rate factor of 0 is lossless, which takes a 4:4:4 profile even for 4:2:0 frames.
-        const int crf = lossless ? 0 : std::max(1, static_cast<int>(((10000 - quality) * 51 + 5000) / 10000));
+        // A rate factor of 0 is lossless; the switch also takes the RGB encoder, so that the
+        // pictures are not reduced to 4:2:0 first.
+        const int crf = LosslessAsked(m_descriptor, settings)
+                            ? 0
+                            : std::max(1, static_cast<int>(((10000 - quality) * 51 + 5000) / 10000));
         av_dict_set_int(&options, "crf", crf, 0);
     }
     const int rc = avcodec_open2(context.get(), codec, &options);
     av_dict_free(&options);
     if (rc < 0) {
-        av::LogFailure(m_descriptor.encoder, rc);
+        av::LogFailure(m_encoderName, rc);
         return nullptr;
     }
     if (context->active_thread_type & FF_THREAD_SLICE)
@@ -114,6 +125,9 @@ av::CodecContextPtr AvcodecEncoder::OpenContext(int width, int height, const Enc
 
 bool AvcodecEncoder::Open(int width, int height, const EncoderSettings& settings)
 {
+    const bool lossless = m_descriptor.losslessEncoder && LosslessAsked(m_descriptor, settings);
+    m_encoderName = lossless ? m_descriptor.losslessEncoder : m_descriptor.encoder;
+    m_pixelFormat = lossless ? m_descriptor.losslessPixelFormat : m_descriptor.pixelFormat;
     m_context = OpenContext(width, height, settings);
     if (!m_context)
         return false;
@@ -148,7 +162,7 @@ bool AvcodecEncoder::WritableFrame()
 bool AvcodecEncoder::FreshFrame(int width, int height)
 {
     av_frame_unref(m_frame.get());
-    m_frame->format = m_descriptor.pixelFormat;
+    m_frame->format = m_pixelFormat;
     m_frame->width = width;
     m_frame->height = height;
     if (const int rc = av_frame_get_buffer(m_frame.get(), 0); rc < 0) {
@@ -170,7 +184,7 @@ bool AvcodecEncoder::OpenScaler(int width, int height)
     av_opt_set_int(scaler, "src_format", AV_PIX_FMT_BGR24, 0);
     av_opt_set_int(scaler, "dstw", width, 0);
     av_opt_set_int(scaler, "dsth", height, 0);
-    av_opt_set_int(scaler, "dst_format", m_descriptor.pixelFormat, 0);
+    av_opt_set_int(scaler, "dst_format", m_pixelFormat, 0);
     av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR, 0);
     if (const int rc = sws_init_context(scaler, nullptr, nullptr); rc < 0) {
         av::LogFailure("colour conversion", rc);
@@ -245,7 +259,7 @@ bool AvcodecEncoder::EncodeCopy(uint8_t* top, int stride, EncodedFrame& frame)
         return false;
     m_lent->data[0] = top;
     m_lent->linesize[0] = stride;
-    m_lent->format = m_descriptor.pixelFormat;
+    m_lent->format = m_pixelFormat;
     m_lent->width = width;
     m_lent->height = height;
     const bool sent = Send(*m_lent, frame);
@@ -265,7 +279,7 @@ bool AvcodecEncoder::Send(AVFrame& converted, EncodedFrame& frame)
     if (rc >= 0)
         rc = avcodec_receive_packet(m_context.get(), m_packet.get());
     if (rc < 0) {
-        av::LogFailure(m_descriptor.encoder, rc);
+        av::LogFailure(m_encoderName, rc);
         return false;
     }
     frame.data = m_packet->data;
@@ -274,9 +288,9 @@ bool AvcodecEncoder::Send(AVFrame& converted, EncodedFrame& frame)
     return true;
 }
 
-bool AvcodecEncoder::IsYuv420() const { return m_descriptor.pixelFormat == AV_PIX_FMT_YUV420P; }
+bool AvcodecEncoder::IsYuv420() const { return m_pixelFormat == AV_PIX_FMT_YUV420P; }
 
-bool AvcodecEncoder::IsRgb24() const { return m_descriptor.pixelFormat == AV_PIX_FMT_RGB24; }
+bool AvcodecEncoder::IsRgb24() const { return m_pixelFormat == AV_PIX_FMT_RGB24; }
 
 bool AvcodecEncoder::Scale(const uint8_t* top, int stride)
 {

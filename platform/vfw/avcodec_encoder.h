@@ -8,7 +8,10 @@ namespace vfw {
 
 class AvcodecEncoder final : public FrameEncoder {
 public:
-    explicit AvcodecEncoder(const CompressorDescriptor& descriptor) : m_descriptor(descriptor) {}
+    explicit AvcodecEncoder(const CompressorDescriptor& descriptor)
+        : m_descriptor(descriptor), m_encoderName(descriptor.encoder), m_pixelFormat(descriptor.pixelFormat)
+    {
+    }
 
     [[nodiscard]] bool Open(int width, int height, const EncoderSettings& settings) override;
     WORD BitCount() const override;
@@ -34,6 +37,9 @@ private:
     bool Send(AVFrame& converted, EncodedFrame& frame);
 
     const CompressorDescriptor& m_descriptor;
+    // The row's encoder and format, or those of its lossless switch when it is on; chosen by Open.
+    const char* m_encoderName;
+    AVPixelFormat m_pixelFormat;
     av::CodecContextPtr m_context;
     av::SwsPtr m_scaler;
     av::FramePtr m_frame;

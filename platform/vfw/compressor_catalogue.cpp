@@ -81,6 +81,11 @@ constexpr const char* kMpegKeyFrames = "sc_threshold=1000000000";
 // MPEG-4 part 2 codes each side in 13 bits; libx264 takes sides up to 16384.
 constexpr int kMpeg4MaxSide = (1 << 13) - 1;
 constexpr int kX264MaxSide = 16384;
+// Finer quantisers make worse key frames of sharp edges (text, line art): the Microsoft MPEG-4
+// variants code no coefficient level beyond 127, which clips below 4; WMV 7 and 8 code larger
+// levels but lose at 1.
+constexpr int kMsMpeg4FinestQuantiser = 4;
+constexpr int kWmvFinestQuantiser = 2;
 
 const CompressorDescriptor kCatalogue[] = {
     {.fourcc = mmioFOURCC('M', 'J', 'P', 'G'),
@@ -139,7 +144,8 @@ const CompressorDescriptor kCatalogue[] = {
      .pixelFormat = AV_PIX_FMT_YUV420P,
      .flags = kLossy,
      .quality = QualityControl::QScale,
-     .fixedOptions = kMpegKeyFrames},
+     .fixedOptions = kMpegKeyFrames,
+     .finestQuantiser = kMsMpeg4FinestQuantiser},
     {.fourcc = mmioFOURCC('M', 'P', '4', '3'),
      .name = u"MP43",
      .description = u"MPEG-4 Microsoft variant version 3",
@@ -147,7 +153,8 @@ const CompressorDescriptor kCatalogue[] = {
      .pixelFormat = AV_PIX_FMT_YUV420P,
      .flags = kLossy,
      .quality = QualityControl::QScale,
-     .fixedOptions = kMpegKeyFrames},
+     .fixedOptions = kMpegKeyFrames,
+     .finestQuantiser = kMsMpeg4FinestQuantiser},
     {.fourcc = mmioFOURCC('W', 'M', 'V', '1'),
      .name = u"WMV1",
      .description = u"Windows Media Video 7",
@@ -156,7 +163,8 @@ const CompressorDescriptor kCatalogue[] = {
      .flags = kLossy,
      .quality = QualityControl::QScale,
      .fixedOptions = kMpegKeyFrames,
-     .sizeStep = {.width = 2, .height = 1}},
+     .sizeStep = {.width = 2, .height = 1},
+     .finestQuantiser = kWmvFinestQuantiser},
     {.fourcc = mmioFOURCC('W', 'M', 'V', '2'),
      .name = u"WMV2",
      .description = u"Windows Media Video 8",
@@ -165,7 +173,8 @@ const CompressorDescriptor kCatalogue[] = {
      .flags = kLossy,
      .quality = QualityControl::QScale,
      .fixedOptions = kMpegKeyFrames,
-     .sizeStep = {.width = 2, .height = 1}},
+     .sizeStep = {.width = 2, .height = 1},
+     .finestQuantiser = kWmvFinestQuantiser},
     {.fourcc = mmioFOURCC('X', 'V', 'I', 'D'),
      .name = u"XVID",
      .description = u"MPEG-4 part 2 (Xvid tag)",
@@ -195,7 +204,9 @@ const CompressorDescriptor kCatalogue[] = {
      .options = kX264Options,
      .stateVersion = 2,
      .sizeStep = {.width = 2, .height = 2},
-     .maxSide = kX264MaxSide},
+     .maxSide = kX264MaxSide,
+     .losslessEncoder = "libx264rgb",
+     .losslessPixelFormat = AV_PIX_FMT_RGB24},
     {.fourcc = mmioFOURCC('M', 'S', 'V', 'C'),
      .name = u"MSVC",
      .description = u"Microsoft Video 1",

@@ -15,7 +15,7 @@ namespace vfw {
 
 enum class QualityControl {
     None, // the encoder has no quality setting
-    QScale, // quality maps to a fixed quantiser 1 (best) .. 31
+    QScale, // quality maps to a fixed quantiser from the row's finest (best) to 31
     Crf, // quality maps to a constant rate factor 1 (best) .. 51; 0, lossless, only by its switch
     Jpeg, // quality maps to libjpeg's 1 .. 100 (best)
 };
@@ -67,6 +67,13 @@ struct CompressorDescriptor {
     // The longest side the encoder takes. With the step and libavcodec's bound on the area, it is
     // the whole of what the encoder refuses, so a query is answered without opening it.
     int maxSide = kMaxFrameSide;
+    // The finest quantiser the highest qualities map to: the one below which the encoder's
+    // pictures get worse, so that no quality setting looks worse than a lower one.
+    int finestQuantiser = 1;
+    // The encoder and pixel format of the lossless switch when they differ from the row's: a
+    // lossless stream of 4:2:0 pictures is not lossless.
+    const char* losslessEncoder = nullptr;
+    AVPixelFormat losslessPixelFormat = AV_PIX_FMT_NONE;
     // Added to the key-frame interval for an encoder that counts it differently.
     int keyIntervalBias = 0;
     CompressorEngine engine = CompressorEngine::Avcodec;

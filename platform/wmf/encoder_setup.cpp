@@ -23,8 +23,15 @@ const AVCodec* FindAudio(AudioCodec codec)
     return avcodec_find_encoder(codec == AudioCodec::Wmav1 ? AV_CODEC_ID_WMAV1 : AV_CODEC_ID_WMAV2);
 }
 
-// Quality 100 asks for the finest quantiser (2), 0 for the coarsest (31).
-int QuantiserOf(int quality) { return 2 + (100 - quality) * 29 / 100; }
+// The finest quantiser whose pictures are no worse than a coarser one's: MS-MPEG-4 v3 codes no
+// coefficient level beyond 127 and clips sharp edges below 4.
+int FinestQuantiser(VideoCodec codec) { return codec == VideoCodec::MsMpeg4v3 ? 4 : 2; }
+
+// Quality 100 asks for the finest quantiser, 0 for the coarsest (31).
+int QuantiserOf(int quality, VideoCodec codec)
+{
+    return std::max(FinestQuantiser(codec), 2 + (100 - quality) * 29 / 100);
+}
 
 } // namespace
 
@@ -52,7 +59,8 @@ av::CodecContextPtr OpenVideoEncoder(const VideoStream& stream, int64_t frameDur
     c->gop_size = static_cast<int>(std::clamp<int64_t>(stream.keyFrameSpacing / frameDuration, 1, 600));
     if (stream.vbrQuality >= 0 || pass != VideoPass::Single) {
         c->flags |= AV_CODEC_FLAG_QSCALE;
-        const int quantiser = stream.vbrQuality >= 0 ? QuantiserOf(stream.vbrQuality) : kAnalysisQuantiser;
+        const int quantiser = stream.vbrQuality >= 0 ? QuantiserOf(stream.vbrQuality, stream.codec)
+                                                     : kAnalysisQuantiser;
         c->global_quality = quantiser * FF_QP2LAMBDA;
     } else {
         c->bit_rate = stream.bitRate;

@@ -8,8 +8,11 @@
 
 namespace wmf {
 
-// Longest profile document accepted, in characters; real ones are a few kilobytes.
-constexpr size_t kMaxProfileChars = 512 * 1024;
+// Largest profile file read, in bytes: real ones are a few kilobytes, but a long comment is no
+// reason to refuse one.
+constexpr size_t kMaxProfileFileBytes = 16 * 1024 * 1024;
+// Longest profile document accepted, in characters: a whole file of the largest size.
+constexpr size_t kMaxProfileChars = kMaxProfileFileBytes / 2;
 
 // Empty when the text is not a well-formed profile or asks for values out of range. Inputs of a
 // type other than audio and video are kept (the writer refuses them); a second stream of the same

@@ -188,6 +188,9 @@ HRESULT Writer::StartMuxing()
             av::LogFailure("WMV stream parameters", rc);
             return E_FAIL;
         }
+        // A quality stream promises no rate; its rate is measured when the writing ends.
+        if (in.videoEncoder)
+            stream->codecpar->bit_rate = in.stream.video.vbrQuality >= 0 ? 0 : in.stream.video.bitRate;
         stream->time_base = c->time_base;
         in.streamIndex = stream->index;
     }
@@ -198,6 +201,7 @@ HRESULT Writer::StartMuxing()
         return E_FAIL;
     }
     m_muxing = true;
+    m_lastVideoMs = 0;
     return S_OK;
 }
 
@@ -206,6 +210,7 @@ bool Writer::WritePacket(Input& in, AVPacket* packet, int64_t sampleTime)
     AVStream* stream = m_output.get()->streams[in.streamIndex];
     if (in.videoEncoder) {
         const int64_t ms = (sampleTime + 5000) / 10000;
+        m_lastVideoMs = std::max(m_lastVideoMs, ms);
         packet->pts = packet->dts = av_rescale_q(ms, kMilliseconds, stream->time_base);
         packet->duration = av_rescale_q(in.video->frameDuration, kHundredNanoseconds, stream->time_base);
     } else {
@@ -221,12 +226,37 @@ bool Writer::WritePacket(Input& in, AVPacket* packet, int64_t sampleTime)
         av_packet_rescale_ts(packet, c->time_base, stream->time_base);
     }
     packet->stream_index = in.streamIndex;
+    const int size = packet->size;
     if (const int rc = m_output.WritePacket(packet); rc < 0) {
         av::LogFailure("WMV packet write", rc);
         m_failed = true;
         return false;
     }
+    in.bytesWritten += size;
     return true;
+}
+
+void Writer::DeclareRates()
+{
+    // Over the video's length, which the file plays at least as long as.
+    int64_t ms = 0;
+    int64_t bits = 0;
+    int64_t declaredElsewhere = 0;
+    for (const Input& in : m_inputs) {
+        bits += in.bytesWritten * 8;
+        if (in.videoEncoder)
+            ms = std::max(ms, m_lastVideoMs + (in.video->frameDuration + 5000) / 10000);
+        else
+            declaredElsewhere += m_output.get()->streams[in.streamIndex]->codecpar->bit_rate;
+    }
+    if (ms <= 0)
+        return;
+    const int64_t measured = (bits * 1000 + ms - 1) / ms;
+    for (const Input& in : m_inputs)
+        if (in.videoEncoder) {
+            int64_t& rate = m_output.get()->streams[in.streamIndex]->codecpar->bit_rate;
+            rate = std::max(rate, measured - declaredElsewhere);
+        }
 }
 
 HRESULT Writer::WriteSample(DWORD input, QWORD sampleTime, DWORD, INSSBuffer* sample)
@@ -347,6 +377,8 @@ HRESULT Writer::EndWriting()
             if (!ok)
                 hr = E_FAIL;
         }
+        // The trailer writes the header again, with the rates declared now.
+        DeclareRates();
         if (const int rc = m_output.WriteTrailer(); rc < 0) {
             av::LogFailure("WMV file trailer", rc);
             hr = E_FAIL;
@@ -371,6 +403,7 @@ void Writer::Abandon()
         in.passes = 0;
         in.analysisBits.clear();
         in.streamIndex = -1;
+        in.bytesWritten = 0;
     }
     m_writing = false;
     m_muxing = false;

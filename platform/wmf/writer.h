@@ -60,11 +60,15 @@ private:
         std::unique_ptr<VideoEncoder> videoEncoder;
         std::unique_ptr<AudioEncoder> audioEncoder;
         int streamIndex = -1;
+        int64_t bytesWritten = 0; // of the packets muxed
     };
 
     bool IsMediaInput(const Input& input) const;
     HRESULT StartMuxing();
     bool WritePacket(Input& input, AVPacket* packet, int64_t sampleTime);
+    // Sets the bit rate that the header declares for each video stream: what its profile promises,
+    // raised so that the total is not below the rate the file holds.
+    void DeclareRates();
     // Queue the encoding of a sample of input after those before it. The video sample is held
     // until its picture is converted; the audio is copied.
     void QueueVideo(DWORD input, VideoEncoder& encoder, SampleBuffer& sample, int64_t sampleTime,
@@ -86,6 +90,7 @@ private:
     std::string m_path;
     bool m_writing = false;
     bool m_muxing = false;
+    int64_t m_lastVideoMs = 0; // the time of the latest video packet muxed
     // A packet could not be written: the file is damaged.
     std::atomic<bool> m_failed{false};
     // A queued sample could not be encoded: the ones after it are dropped.

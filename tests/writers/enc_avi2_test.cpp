@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 using vfw::CompressorDescriptor;
@@ -170,6 +172,72 @@ TEST(EncAvi2, ALowerQualityMakesSmallerFilesForEveryCompressorWithAQualitySettin
             sizes[i] = std::filesystem::file_size(path);
         }
         EXPECT_LT(sizes[1] * 10, sizes[0] * 9) << FourCCText(d->fourcc);
+    }
+}
+
+// Grey, so that the colour conversions on the way in and out add no error of their own: black
+// and white bars of full contrast, whose sharp edges give the largest coefficients a picture has,
+// over a gradient with fine grain that a coarse quantiser loses.
+std::vector<uint8_t> GreyBarsDibFrame(int width, int height, int index)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> bits(static_cast<size_t>(stride) * height, 0);
+    std::mt19937 random(static_cast<unsigned>(index));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int bar = (x + index) * 8 / width;
+            const int grey = y < height / 2 ? ((bar & 1) ? 255 : 0) : (x + y + index) * 255 / (width + height);
+            const int grain = static_cast<int>(random() % 7) - 3;
+            std::fill_n(&bits[static_cast<size_t>(y) * stride + x * 3], 3,
+                        static_cast<uint8_t>(std::clamp(grey + grain, 0, 255)));
+        }
+    return bits;
+}
+
+// Each setting's key frames are at least as close to their pictures as a lower setting's: the
+// quality maps to no quantiser these encoders make worse pictures at.
+TEST(EncAvi2, KeyFramesGetNoWorseAsTheQualityRises)
+{
+    constexpr int kWidth160 = 160;
+    constexpr int kHeight120 = 120;
+    constexpr int kFrames = 31; // key frames 0, 15 and 30
+    const int qualities[] = {0, 25, 50, 75, 90, 95, 96, 97, 98, 99, 100};
+    for (const char* code : {"MP42", "MP43", "WMV1", "WMV2", "XVID", "FMP4"}) {
+        const FOURCC fourcc = mmioFOURCC(code[0], code[1], code[2], code[3]);
+        if (!FindInstalledCompressor(fourcc)) {
+            ADD_FAILURE() << code << " is not installed";
+            continue;
+        }
+        double previous = 0;
+        std::string line = std::string(code) + " key-frame dB by quality:";
+        for (const int quality : qualities) {
+            SCOPED_TRACE(std::string(code) + " quality " + std::to_string(quality));
+            TempFolder folder;
+            const std::string path = folder / "q.avi";
+            auto writer = MakeWriter(fourcc);
+            writer->GetSetting()->SetQuality(quality);
+            const BITMAPINFOHEADER header = FrameHeader(kWidth160, kHeight120);
+            ASSERT_EQ(writer->Create(PathOf(path), &header, kRate2997), 0);
+            for (int i = 0; i < kFrames; ++i)
+                ASSERT_EQ(writer->WriteFrame(GreyBarsDibFrame(kWidth160, kHeight120, i).data()), 0);
+            ASSERT_EQ(writer->Close(), 0);
+            const DecodedVideo video = DecodeVideo(path);
+            ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFrames));
+            double sum = 0;
+            int keys = 0;
+            for (int i = 0; i < kFrames; ++i)
+                if (video.keyFrames[i]) {
+                    sum += Psnr(video.frames[i],
+                                TopDownRows(GreyBarsDibFrame(kWidth160, kHeight120, i), kWidth160, kHeight120));
+                    ++keys;
+                }
+            ASSERT_EQ(keys, 3);
+            const double psnr = sum / keys;
+            EXPECT_GE(psnr, previous);
+            previous = psnr;
+            line += " " + std::to_string(quality) + ":" + std::to_string(psnr).substr(0, 5);
+        }
+        std::printf("%s\n", line.c_str());
     }
 }
 
@@ -463,7 +531,9 @@ TEST(EncAvi2, H264IsLosslessOnlyWhenItsSwitchIsOn)
         if (std::string(descriptor->options[i].name) == vfw::kLosslessSwitch)
             lossless = i;
     ASSERT_LT(lossless, descriptor->options.size()) << "the configure box offers lossless frames";
-    for (int on : {0, 1}) {
+    // Off last: the writer keeps its settings in the store, and the tests run after this one in
+    // the same process expect the defaults there.
+    for (int on : {1, 0}) {
         SCOPED_TRACE(on ? "lossless" : "default");
         vfw::CompressorInstance instance(*descriptor);
         std::vector<int32_t> values = instance.OptionValues();
@@ -482,7 +552,16 @@ TEST(EncAvi2, H264IsLosslessOnlyWhenItsSwitchIsOn)
         const DecodedVideo video = DecodeVideo(path);
         ASSERT_EQ(video.frames.size(), 3u);
         EXPECT_EQ(video.profile, on ? "High 4:4:4 Predictive" : "High");
-        EXPECT_EQ(video.pixelFormat, "yuv420p");
+        // Lossless pictures are coded as RGB, not reduced to 4:2:0 first.
+        EXPECT_EQ(video.pixelFormat, on ? "gbrp" : "yuv420p");
+        EXPECT_EQ(video.codecTag, h264) << "the tag players know";
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<uint8_t> input = TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight);
+            if (on)
+                EXPECT_TRUE(video.frames[i] == input) << "frame " << i << " differs";
+            else
+                EXPECT_GE(Psnr(video.frames[i], input), kExpectations.at("H264").psnrFloor) << "frame " << i;
+        }
     }
 }
 

@@ -320,7 +320,7 @@ TEST_F(EncWmvTest, BadProfileFilesFailWith3004AndNothingElseHappens)
         {u"utf8bom.prx", "\xEF\xBB\xBF" + valid},
         {u"broken.prx", Utf16Bytes(U16(valid.substr(0, valid.size() / 2)))},
         {u"odd.prx", Utf16Bytes(U16(valid)) + "x"},
-        {u"huge.prx", Utf16Bytes(U16(valid + std::string(1200000, ' ')))},
+        {u"huge.prx", Utf16Bytes(U16(valid + std::string(8 * 1024 * 1024, ' ')))},
         {u"deep.prx", Utf16Bytes(U16(deep))},
         {u"size.prx", Utf16Bytes(U16(ProfileText(100000, 100000, 300000, 0)))},
         {u"rate.prx", Utf16Bytes(U16(ProfileText(320, 240, 300000, 40000000)))},
@@ -347,6 +347,56 @@ TEST_F(EncWmvTest, BadProfileFilesFailWith3004AndNothingElseHappens)
         EXPECT_EQ(wmf::LiveObjectCount(), m_baseline + 0) << "a profile is held";
     }
     EXPECT_FALSE(Exists(u"out.wmv"));
+}
+
+// The whole file is read, whatever its length up to 16 MiB: an odd last byte pairs with a zero.
+TEST_F(EncWmvTest, ProfileFilesOfAnyLengthUpTo16MiBAreReadWhole)
+{
+    constexpr size_t kLimit = 16 * 1024 * 1024;
+    const std::string valid = Utf16Bytes(U16(ProfileText(320, 240, 300000, 8000)));
+    // The valid profile with a comment before its end, the whole file 'bytes' long.
+    const auto withComment = [&](size_t bytes) {
+        const std::string open = Utf16Bytes(u"<!--", false);
+        const std::string close = Utf16Bytes(u"-->", false);
+        const size_t end = valid.size() - Utf16Bytes(u"</profile>", false).size();
+        const size_t fill = bytes - valid.size() - open.size() - close.size();
+        return valid.substr(0, end) + open + Utf16Bytes(std::u16string(fill / 2, u'x'), false) + close +
+               valid.substr(end) + std::string(fill % 2, '\n');
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"odd length, a stray space", valid + " ", 0},
+        {"trailing newline byte", valid + "\n", 0},
+        {"a stray letter after the profile", valid + "x", 3004},
+        {"1.5 MiB comment", withComment(kLimit * 3 / 32), 0},
+        {"exactly 16 MiB", withComment(kLimit), 0},
+        {"one byte over 16 MiB", withComment(kLimit) + "\n", 3004},
+        {"two bytes over 16 MiB", withComment(kLimit + 2), 3004},
+        {"empty", "", 3004},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.size() >= kLimit) {
+            ASSERT_EQ(c.bytes.size() == kLimit, c.result == 0) << "the case's own size";
+        }
+        WriteBytes(Native(u"length.prx"), c.bytes);
+        CEncWMVWMA enc;
+        ASSERT_EQ(enc.LoadProfile(Path(u"length.prx")), c.result);
+        if (c.result != 0) {
+            EXPECT_EQ(wmf::LiveObjectCount(), m_baseline + 0) << "a profile is held";
+            continue;
+        }
+        FrameSource source(320, 240);
+        ASSERT_EQ(enc.Open(Path(u"length.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, 3, kSilencePerFrame2997);
+        const FileProbe probe = ProbeFile(Native(u"length.wmv"));
+        ASSERT_NE(probe.Of(AVMEDIA_TYPE_VIDEO), nullptr);
+        EXPECT_EQ(probe.Of(AVMEDIA_TYPE_VIDEO)->decodedFrames, 3);
+        EXPECT_NE(probe.Of(AVMEDIA_TYPE_AUDIO), nullptr);
+    }
 }
 
 TEST_F(EncWmvTest, ProfileFileWithByteOrderMarkLoads)
@@ -458,6 +508,106 @@ TEST_F(EncWmvTest, TwoPassesAnalyseFirstThenWriteEveryFrameOnceNearerTheTarget)
     }
     std::printf("video target %d kbps: one pass %.1f kbps, two passes %.1f kbps\n", kTarget / 1000, rate[0], rate[1]);
     EXPECT_LT(std::abs(rate[1] - kTarget / 1000.0), std::abs(rate[0] - kTarget / 1000.0));
+}
+
+// The header's total rate, which players size their buffers by, is never below the rate the file
+// holds: a bit-rate stream declares its profile's rate (more when the encoder could not keep to
+// it), a quality stream the rate it was written at; the audio keeps its own.
+TEST_F(EncWmvTest, HeadersDeclareNoLessThanTheFileHolds)
+{
+    const std::string withAudio = ProfileText(320, 240, 1000000, 8000);
+    std::string quality100 = withAudio;
+    const std::string window = "bufferwindow=\"5000\"";
+    quality100.insert(quality100.rfind(window) + window.size(), " vbrenabled=\"1\" vbrquality=\"100\"");
+    const struct {
+        const char* name;
+        int kind; // 2: version 8 system profile 'index'; 3: the profile text
+        int index;
+        std::string text;
+        bool twoPass;
+        int64_t promised; // the sum of the profile's rates
+        int64_t audio; // 0: no audio stream
+    } cases[] = {
+        {"one pass, 14. 320x240 (700K)", 2, 12, "", false, 700000, 64000},
+        {"one pass, 04. 160x120 (28K)", 2, 6, "", false, 28000, 0},
+        {"one pass under what the encoder reaches", 3, 0, ProfileText(320, 240, 20000, 0), false, 20000, 0},
+        {"two passes of 1000 kbit/s", 3, 0, withAudio, true, 1064000, 64000},
+        {"20. 320x240 (VBR Best)", 2, 27, "", false, 64000, 64000},
+        {"file quality 100", 3, 0, quality100, false, 64000, 64000},
+    };
+    constexpr int kFrames = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameSource source(320, 240, 0);
+        CEncWMVWMA enc;
+        enc.SetTwoPass(c.twoPass);
+        if (c.kind == 3) {
+            WriteBytes(Native(u"rate.prx"), Utf16Bytes(U16(c.text)));
+            ASSERT_EQ(enc.LoadProfile(Path(u"rate.prx")), 0);
+        } else {
+            ASSERT_EQ(enc.CreateProfile(c.kind, 0, 0, c.index), 0);
+        }
+        ASSERT_EQ(enc.Open(Path(u"rate.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, kFrames, kSilencePerFrame2997);
+
+        const FileProbe probe = ProbeFile(Native(u"rate.wmv"));
+        ASSERT_TRUE(probe.opened);
+        const int64_t declared = DeclaredTotalBitRate(Native(u"rate.wmv"));
+        const double held = probe.HeldBitRate();
+        std::printf("%-42s declares %8lld bit/s, holds %8.0f bit/s\n", c.name, static_cast<long long>(declared), held);
+        EXPECT_GE(static_cast<double>(declared), held);
+        EXPECT_GE(declared, c.promised);
+        // Not more than a little over what the file holds (the audio ends a little after the video),
+        // unless the profile promises more.
+        EXPECT_LE(static_cast<double>(declared), std::max(static_cast<double>(c.promised), held * 1.2));
+        for (size_t i = 0; i < probe.streams.size(); ++i)
+            if (probe.streams[i].type == AVMEDIA_TYPE_AUDIO) {
+                EXPECT_EQ(probe.declaredBitRates[i], c.audio) << "libavformat reads the audio's rate";
+            }
+        EXPECT_EQ(probe.Of(AVMEDIA_TYPE_AUDIO) != nullptr, c.audio != 0);
+    }
+}
+
+// A quality maps to the quantiser the decoder finds, never finer than the codec's finest good
+// one: MS-MPEG-4 v3 clips the coefficients of sharp edges below 4 (the AVI compressors' key-frame
+// table shows it), WMV 7 and 8 go down to 2.
+TEST_F(EncWmvTest, QualityFilesCodeAtNoQuantiserTheirCodecClipsAt)
+{
+    const struct {
+        const char* fourcc;
+        const char* subtype;
+        int quality;
+        double quantiser;
+    } cases[] = {
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 100, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 95, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 90, 4},
+        {"MP43", "{3334504D-0000-0010-8000-00AA00389B71}", 75, 9},
+        {"WMV1", "{31564D57-0000-0010-8000-00AA00389B71}", 100, 2},
+        {"WMV1", "{31564D57-0000-0010-8000-00AA00389B71}", 95, 3},
+        {"WMV2", "{32564D57-0000-0010-8000-00AA00389B71}", 100, 2},
+        {"WMV2", "{32564D57-0000-0010-8000-00AA00389B71}", 75, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fourcc) + " quality " + std::to_string(c.quality));
+        std::string text = ProfileText(320, 240, 300000, 0);
+        const std::string window = "bufferwindow=\"5000\"";
+        text.insert(text.rfind(window) + window.size(),
+                    " vbrenabled=\"1\" vbrquality=\"" + std::to_string(c.quality) + "\"");
+        text.replace(text.find("{32564D57-0000-0010-8000-00AA00389B71}"), 38, c.subtype);
+        text.replace(text.find("bicompression=\"WMV2\""), 20, std::string("bicompression=\"") + c.fourcc + "\"");
+        WriteBytes(Native(u"codec.prx"), Utf16Bytes(U16(text)));
+        FrameSource source(320, 240, 0);
+        CEncWMVWMA enc;
+        ASSERT_EQ(enc.LoadProfile(Path(u"codec.prx")), 0);
+        ASSERT_EQ(enc.Open(Path(u"codec.wmv"), &source.Header(), kRate2997, 48000, 2, 16), 0);
+        RunConversion(enc, source, 3, kSilencePerFrame2997);
+        const FileProbe probe = ProbeFile(Native(u"codec.wmv"));
+        const StreamProbe* video = probe.Of(AVMEDIA_TYPE_VIDEO);
+        ASSERT_NE(video, nullptr);
+        ASSERT_EQ(video->quantisedFrames, 3);
+        EXPECT_EQ(video->MeanQuantiser(), c.quantiser);
+    }
 }
 
 TEST_F(EncWmvTest, QualityProfilesGiveSmallerCoarserFilesAsTheQualityFalls)

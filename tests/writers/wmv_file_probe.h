@@ -36,7 +36,18 @@ struct StreamProbe {
 struct FileProbe {
     bool opened = false;
     std::string container;
+    int64_t durationUs = 0; // as libavformat finds it
     std::vector<StreamProbe> streams;
+    std::vector<int64_t> declaredBitRates; // each stream's, as libavformat reads it (0: none)
+
+    // Every packet's bits over the file's duration: the rate the file holds.
+    double HeldBitRate() const
+    {
+        int64_t bytes = 0;
+        for (const StreamProbe& s : streams)
+            bytes += s.bytes;
+        return durationUs > 0 ? bytes * 8.0 * 1e6 / durationUs : 0;
+    }
 
     const StreamProbe* Of(AVMediaType type) const
     {
@@ -73,6 +84,7 @@ inline FileProbe ProbeFile(const std::string& path)
         return probe;
     probe.opened = true;
     probe.container = input.get()->iformat->name;
+    probe.durationUs = input.get()->duration;
     for (unsigned i = 0; i < input.get()->nb_streams; ++i) {
         const AVCodecParameters* p = input.get()->streams[i]->codecpar;
         StreamProbe s;
@@ -82,6 +94,7 @@ inline FileProbe ProbeFile(const std::string& path)
         s.height = p->height;
         s.sampleRate = p->sample_rate;
         probe.streams.push_back(s);
+        probe.declaredBitRates.push_back(p->bit_rate);
     }
     std::vector<av::CodecContextPtr> decoders(input.get()->nb_streams);
     for (unsigned i = 0; i < input.get()->nb_streams; ++i) {
@@ -127,6 +140,37 @@ inline FileProbe ProbeFile(const std::string& path)
         if (decoders[i] && avcodec_send_packet(decoders[i].get(), nullptr) >= 0)
             drain(i);
     return probe;
+}
+
+inline std::string WholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline uint64_t LittleEndian(const std::string& file, size_t at, int bytes)
+{
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | (at + static_cast<size_t>(i) < file.size() ? static_cast<uint8_t>(file[at + i]) : 0u);
+    return value;
+}
+
+// The total bit rate a file's header declares, which libavformat reads but does not report: an
+// ASF file's maximum bit rate (file properties), an AVI file's maximum bytes per second (main
+// header) in bits. -1 when the header is not found.
+inline int64_t DeclaredTotalBitRate(const std::string& path)
+{
+    const std::string file = WholeFile(path);
+    if (file.compare(0, 4, "RIFF") == 0 && file.compare(8, 4, "AVI ") == 0) {
+        const size_t avih = file.find("avih");
+        return avih == std::string::npos ? -1 : static_cast<int64_t>(LittleEndian(file, avih + 12, 4)) * 8;
+    }
+    // The file properties object, by the first four bytes of its GUID.
+    const size_t properties = file.find("\xA1\xDC\xAB\x8C");
+    if (properties == std::string::npos || properties + 104 > file.size())
+        return -1;
+    return static_cast<int64_t>(LittleEndian(file, properties + 100, 4));
 }
 
 // The send time of every data packet of an ASF file, as its packet headers store it; empty when

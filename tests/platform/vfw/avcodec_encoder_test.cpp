@@ -274,6 +274,51 @@ TEST_P(ConvertedCompressorTest, EncodingACopyGivesThePacketsOfTheFrame)
     }
 }
 
+// H.264's lossless switch codes the frames as RGB: every size and row order decodes to the very
+// picture, and a frame copied for the encoder gives the same packets.
+TEST(AvcodecEncoder, H264WithItsLosslessSwitchGivesEveryPictureBackExactly)
+{
+    const CompressorDescriptor* d = vfw::FindInstalledCompressor(mmioFOURCC('H', '2', '6', '4'));
+    if (!d)
+        GTEST_SKIP() << "not installed";
+    EncoderSettings settings;
+    for (const vfw::CompressorOption& option : d->options)
+        settings.optionValues.push_back(std::strcmp(option.name, vfw::kLosslessSwitch) == 0 ? 1 : option.defaultValue);
+    for (const FrameSize& size : kSizes) {
+        if (size.width % d->sizeStep.width != 0 || size.height % d->sizeStep.height != 0)
+            continue;
+        const std::vector<uint8_t> picture = TestPicture(size.width, size.height);
+        for (const bool bottomUp : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         (bottomUp ? " bottom-up" : " top-down"));
+            const GuardedFrame frame(picture, size.width, size.height, bottomUp);
+            ASSERT_NE(frame.top(), nullptr);
+            const auto encoder = vfw::MakeFrameEncoder(*d);
+            ASSERT_TRUE(encoder->Open(size.width, size.height, settings));
+            EncodedFrame encoded;
+            ASSERT_TRUE(encoder->Encode(frame.top(), frame.stride(), encoded));
+            const std::vector<uint8_t> packet(encoded.data, encoded.data + encoded.bytes);
+            EXPECT_TRUE(Decode(*d, encoder->ExtraData(), encoder->BitCount(), encoded, size.width, size.height) ==
+                        picture);
+
+            const auto fromCopy = vfw::MakeFrameEncoder(*d);
+            ASSERT_TRUE(fromCopy->Open(size.width, size.height, settings));
+            // The picture's rows laid out in memory in the frame's order, and copied for the encoder.
+            const int rowBytes = size.width * 3;
+            std::vector<uint8_t> rows(picture.size());
+            for (int y = 0; y < size.height; ++y)
+                std::memcpy(&rows[static_cast<size_t>(bottomUp ? size.height - 1 - y : y) * rowBytes],
+                            &picture[static_cast<size_t>(y) * rowBytes], static_cast<size_t>(rowBytes));
+            std::vector<uint8_t> copy(rows.size());
+            fromCopy->CopyFrame(rows.data(), copy.data(), size.width, size.height, rowBytes);
+            uint8_t* copyTop = copy.data() + (bottomUp ? static_cast<ptrdiff_t>(rowBytes) * (size.height - 1) : 0);
+            EncodedFrame converted;
+            ASSERT_TRUE(fromCopy->EncodeCopy(copyTop, bottomUp ? -rowBytes : rowBytes, converted));
+            EXPECT_TRUE(std::vector<uint8_t>(converted.data, converted.data + converted.bytes) == packet);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AvcodecEncoder, ConvertedCompressorTest, testing::ValuesIn(kConvertedCompressors),
                          [](const testing::TestParamInfo<ConvertedCompressor>& info) {
                              return FourCCText(info.param.fourcc);
