@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -183,6 +184,7 @@ TEST(ProcessPriority, AnOrdinaryUserGoesDownAndBackUpDuringARun)
     const bool root = geteuid() == 0;
     if (!root && getpriority(PRIO_PROCESS, 0) != 0)
         GTEST_SKIP() << "started with a nice value other than 0";
+    std::fflush(nullptr); // the child's exit flushes what is buffered
     const pid_t child = fork();
     if (child == 0) {
         const rlimit none{0, 0};
@@ -191,7 +193,8 @@ TEST(ProcessPriority, AnOrdinaryUserGoesDownAndBackUpDuringARun)
             _exit(100);
         if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(101);
-        _exit(std::min(StepThroughAsOrdinaryUser(), 99));
+        // exit, not _exit: the pool joins its threads, the retired ones too.
+        std::exit(std::min(StepThroughAsOrdinaryUser(), 99));
     }
     ASSERT_GT(child, 0);
     int status = 0;
