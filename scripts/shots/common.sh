@@ -30,10 +30,16 @@ end_app() {
 }
 trap 'end_app; stop_x' EXIT
 
-# Starts Xvfb on a free display and points the toolkit and the program's settings at it.
+# Starts Xvfb on a free display (or on display SHOT_DISPLAY when set, a number) and points the
+# toolkit and the program's settings at it.
 start_x() {
     local size=${1:-1280x1024}
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$SCRATCH/display" 2>/dev/null &
+    if [ -n "${SHOT_DISPLAY:-}" ]; then
+        echo "$SHOT_DISPLAY" >"$SCRATCH/display"
+        Xvfb ":$SHOT_DISPLAY" -screen 0 "${size}x24" -nolisten tcp 2>/dev/null &
+    else
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$SCRATCH/display" 2>/dev/null &
+    fi
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$SCRATCH/display" ] && break
