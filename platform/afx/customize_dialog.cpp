@@ -75,10 +75,10 @@ public:
         m_commands = new QListWidget(this);
         auto* create = new QPushButton(Text("新規作成(&N)...", "&New..."), this);
         m_delete = new QPushButton(Text("削除(&D)", "&Delete"), this);
-        auto* reset = new QPushButton(Text("リセット(&R)", "&Reset"), this);
+        m_reset = new QPushButton(Text("リセット(&R)", "&Reset"), this);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
         // Enter closes the dialog, whichever button was pressed last.
-        for (QPushButton* action : {create, m_delete, reset})
+        for (QPushButton* action : {create, m_delete, m_reset})
             action->setAutoDefault(false);
         buttons->button(QDialogButtonBox::Close)->setDefault(true);
         auto* barColumn = new QVBoxLayout;
@@ -91,7 +91,7 @@ public:
         actions->addSpacing(20);
         actions->addWidget(create);
         actions->addWidget(m_delete);
-        actions->addWidget(reset);
+        actions->addWidget(m_reset);
         actions->addStretch();
         auto* columns = new QHBoxLayout;
         columns->addLayout(barColumn, 2);
@@ -103,12 +103,12 @@ public:
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
         connect(create, &QPushButton::clicked, this, [this] { CreateToolBar(); });
         connect(m_delete, &QPushButton::clicked, this, [this] { DeleteToolBar(); });
-        connect(reset, &QPushButton::clicked, this, [this] { ResetToolBar(); });
+        connect(m_reset, &QPushButton::clicked, this, [this] { ResetToolBar(); });
         connect(m_bars, &QListWidget::currentRowChanged, this, [this] { FillCommands(); });
         connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ShowToolBar(item); });
         connect(m_commands, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ShowButton(item); });
         FillBars(0);
-        resize(480, 320);
+        resize(560, 340);
     }
 
 private:
@@ -137,7 +137,9 @@ private:
         const QSignalBlocker block(m_commands);
         m_commands->clear();
         CMFCToolBar* bar = Selected();
+        // A user tool bar can be deleted; only a bar of the resource has buttons to go back to.
         m_delete->setEnabled(bar && bar->GetOriginalButtons().empty());
+        m_reset->setEnabled(bar && !bar->GetOriginalButtons().empty());
         if (!bar)
             return;
         std::vector<UINT> shown;
@@ -206,7 +208,7 @@ private:
     void ResetToolBar()
     {
         CMFCToolBar* bar = Selected();
-        if (!bar)
+        if (!bar || bar->GetOriginalButtons().empty())
             return;
         const QString question = Text("ツール バー '%1' を元のボタンに戻しますか?",
                                       "Put the original buttons back on the tool bar '%1'?")
@@ -224,6 +226,7 @@ private:
     QListWidget* m_bars;
     QListWidget* m_commands;
     QPushButton* m_delete;
+    QPushButton* m_reset;
 };
 
 } // namespace

@@ -421,12 +421,16 @@ TEST_F(MainFrameTest, ResetInTheCustomizeDialogAsksFirst)
 struct CustomizeLanguage {
     const char* locale;
     const char* newButton;
+    const char* resetButton;
     std::map<UINT, QString> names; // of some commands in the button list
 };
 
 const CustomizeLanguage kCustomizeLanguages[] = {
-    {kEnglishLocale, "&New...", {{ID_OPEN_FOLDER, "1.Open Folder"}, {ID_PLAY, "Play"}}},
-    {kJapaneseLocale, "新規作成(&N)...", {{ID_OPEN_FOLDER, "1.入力画像フォルダの選択"}, {ID_PLAY, "再生"}}},
+    {kEnglishLocale, "&New...", "&Reset", {{ID_OPEN_FOLDER, "1.Open Folder"}, {ID_PLAY, "Play"}}},
+    {kJapaneseLocale,
+     "新規作成(&N)...",
+     "リセット(&R)",
+     {{ID_OPEN_FOLDER, "1.入力画像フォルダの選択"}, {ID_PLAY, "再生"}}},
 };
 
 void PrintTo(const CustomizeLanguage& language, std::ostream* out) { *out << language.locale; }
@@ -477,6 +481,8 @@ TEST_P(CustomizeDialogTest, ListsNamedButtonsWithTheirImages)
         }
         for (const auto& [id, name] : GetParam().names)
             EXPECT_EQ(listed[id], name) << bar << " " << id;
+        // Only a bar of the resource has buttons to go back to.
+        EXPECT_EQ(ButtonOf(dialog, QString::fromUtf8(GetParam().resetButton))->isEnabled(), bar == 0);
         // The second pass looks at a new user tool bar.
         QTest::mouseClick(create, Qt::LeftButton);
         ProcessEvents();
