@@ -2,6 +2,7 @@
 // Its own executable: the child below must be the first to start the pool's threads.
 #include "platform/win/error_codes.h"
 #include "platform/win/process.h"
+#include "tests/support/thread_nice.h"
 #include "workers/part_pool.h"
 #include "workers/serial_worker.h"
 
@@ -11,9 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,33 +22,6 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-struct ThreadNice {
-    std::string name;
-    int nice;
-};
-
-// Every thread of this process by /proc: its name and nice value.
-std::vector<ThreadNice> ThreadsByProc()
-{
-    std::vector<ThreadNice> threads;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        std::getline(file, stat);
-        const size_t open = stat.find('(');
-        const size_t close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            continue; // the thread ended while it was read
-        std::istringstream fields(stat.substr(close + 1));
-        std::string field;
-        // The nice value is the 19th field; the 3rd follows the name.
-        for (int i = 3; i <= 19 && fields >> field; ++i) {}
-        threads.push_back({stat.substr(open + 1, close - open - 1), std::stoi(field)});
-    }
-    return threads;
-}
 
 // Spins for a while without sleeping, so a thread's nice value matters to it.
 void Busy()
@@ -96,8 +67,6 @@ private:
     std::atomic<long> m_parts{0}, m_tasks{0}, m_serial{0};
     std::thread m_feeder;
 };
-
-bool IsWorkThread(const std::string& name) { return name == "pool worker" || name == "serial worker"; }
 
 // Waits (the machine may be loaded) until every work thread runs at nice and the run's work went
 // on; says what it saw last.
