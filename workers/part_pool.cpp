@@ -90,6 +90,8 @@ PartPool& PartPool::Instance()
 PartPool::PartPool()
 {
     m_workerCount = std::clamp(ProcessUsableCpus(), 1, kMaxThreads) - 1;
+    // A worker started here may be renewed before the others are.
+    const std::lock_guard<std::mutex> lock(m_lock);
     for (int i = 0; i < m_workerCount; ++i)
         Start(m_workers.emplace_back());
 }

@@ -10,6 +10,8 @@ namespace workers {
 
 SerialWorker::SerialWorker(size_t backlog) : m_backlog(std::max<size_t>(backlog, 1))
 {
+    // The thread may be renewed as soon as it runs.
+    const std::lock_guard<std::mutex> lock(m_lock);
     Start(m_threads.emplace_back());
 }
 
