@@ -20,7 +20,8 @@ constexpr LPCWSTR kDialogFont = u"ＭＳ Ｐゴシック";
 
 constexpr std::array kAviItems = {
     DialogItemTemplate{42054, u"STATIC", kShown, 0, 6, 9, 102, 8, u"Codec"},
-    DialogItemTemplate{42025, u"COMBOBOX", kList, 0, 10, 23, 122, 156, u""},
+    // Wide enough to show each compressor's name whole when closed.
+    DialogItemTemplate{42025, u"COMBOBOX", kList, 0, 10, 23, 132, 156, u""},
     DialogItemTemplate{42056, u"STATIC", kShown, 0, 6, 52, 42, 8, u"Quality:"},
     DialogItemTemplate{42052, u"EDIT", kTab | ES_AUTOHSCROLL | WS_BORDER, 0, 50, 50, 40, 14, u""},
     DialogItemTemplate{42039, u"msctls_updown32", kSpin, 0, 89, 37, 10, 14, u"Spin1"},
@@ -33,11 +34,11 @@ constexpr std::array kAviItems = {
     DialogItemTemplate{42032, u"EDIT", kTab | WS_BORDER, 0, 50, 86, 40, 14, u""},
     DialogItemTemplate{42057, u"msctls_updown32", kSpin, 0, 89, 95, 9, 14, u"Spin3"},
     DialogItemTemplate{42073, u"STATIC", kShown, 0, 94, 88, 40, 8, u"KByte/s"},
-    DialogItemTemplate{IDOK, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 138, 10, 66, 14, u"OK"},
-    DialogItemTemplate{IDCANCEL, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 138, 30, 66, 14, u"Cancel"},
-    DialogItemTemplate{42058, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 138, 50, 66, 14, u"Default"},
-    DialogItemTemplate{42043, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 138, 70, 66, 14, u"Setting..."},
-    DialogItemTemplate{42048, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 138, 90, 66, 14, u"About..."},
+    DialogItemTemplate{IDOK, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 148, 10, 66, 14, u"OK"},
+    DialogItemTemplate{IDCANCEL, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 148, 30, 66, 14, u"Cancel"},
+    DialogItemTemplate{42058, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 148, 50, 66, 14, u"Default"},
+    DialogItemTemplate{42043, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 148, 70, 66, 14, u"Setting..."},
+    DialogItemTemplate{42048, u"BUTTON", kTab | BS_PUSHBUTTON, 0, 148, 90, 66, 14, u"About..."},
 };
 
 constexpr std::array kWmvItems = {
@@ -64,7 +65,7 @@ constexpr std::array kWmvItems = {
 
 } // namespace
 
-const DialogTemplate kAviCodecDialogTemplate{40016, kModalStyle,      0,           0, 0,        211,
+const DialogTemplate kAviCodecDialogTemplate{40016, kModalStyle,      0,           0, 0,        221,
                                              118,   u"Set AVI Codec", kDialogFont, 9, kAviItems};
 const DialogTemplate kWmvEncodeDialogTemplate{40014, kModalStyle,       0,           0, 0,        319,
                                               165,   u"Set WMV Encode", kDialogFont, 9, kWmvItems};

@@ -1,9 +1,12 @@
 #include "workers/part_pool.h"
 
 #include "workers/cpu_budget.h"
+#include "workers/work_nice.h"
 
 #include <algorithm>
 #include <chrono>
+#include <pthread.h>
+#include <system_error>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -86,9 +89,11 @@ PartPool& PartPool::Instance()
 
 PartPool::PartPool()
 {
-    const int workers = std::clamp(ProcessUsableCpus(), 1, kMaxThreads) - 1;
-    for (int i = 0; i < workers; ++i)
-        m_threads.emplace_back(&PartPool::Work, this);
+    m_workerCount = std::clamp(ProcessUsableCpus(), 1, kMaxThreads) - 1;
+    // A worker started here may be renewed before the others are.
+    const std::lock_guard<std::mutex> lock(m_lock);
+    for (int i = 0; i < m_workerCount; ++i)
+        Start(m_workers.emplace_back());
 }
 
 PartPool::~PartPool()
@@ -99,8 +104,48 @@ PartPool::~PartPool()
         m_published.fetch_add(1, std::memory_order_release);
     }
     m_published.notify_all();
-    for (std::thread& t : m_threads)
-        t.join();
+    // No worker is renewed once m_stop is set, so the list no longer changes.
+    for (Worker& worker : m_workers)
+        worker.thread.join();
+}
+
+void PartPool::Start(Worker& worker) { worker.thread = std::thread(&PartPool::Work, this, std::ref(worker)); }
+
+void PartPool::Work(Worker& self)
+{
+    pthread_setname_np(pthread_self(), "pool worker");
+    {
+        const WorkThreadNice nice([this, &self] { Renew(self); });
+        Serve(self);
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    self.ended = true;
+}
+
+void PartPool::Renew(Worker& self)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_stop)
+            return;
+        // Those that ended only have to return from their thread function.
+        std::erase_if(m_workers, [](Worker& worker) {
+            if (worker.ended)
+                worker.thread.join();
+            return worker.ended;
+        });
+        Worker& successor = m_workers.emplace_back();
+        try {
+            Start(successor);
+        } catch (const std::system_error&) {
+            // No thread to spare: the old one keeps working at the nice value it has.
+            m_workers.pop_back();
+            return;
+        }
+        self.retired = true;
+        m_published.fetch_add(1, std::memory_order_release);
+    }
+    m_published.notify_all();
 }
 
 void PartPool::RunPart(Job& job, std::unique_lock<std::mutex>& lock)
@@ -164,7 +209,7 @@ void PartPool::WakeWorkers()
 
 void PartPool::Post(std::function<void()> task)
 {
-    if (m_threads.empty()) {
+    if (m_workerCount == 0) {
         task();
         return;
     }
@@ -176,10 +221,12 @@ void PartPool::Post(std::function<void()> task)
     m_published.notify_one();
 }
 
-void PartPool::Work()
+void PartPool::Serve(const Worker& self)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
+        if (self.retired)
+            return;
         // The parts of a Run come first: their caller waits for them.
         if (!m_jobs.empty()) {
             RunPart(*m_jobs.front(), lock);

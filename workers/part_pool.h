@@ -1,5 +1,6 @@
 // A few long-lived worker threads that split one job into parts, so per-frame work does not
-// pay for starting threads. One pool serves every stage that splits a frame.
+// pay for starting threads. One pool serves every stage that splits a frame. The workers take the
+// nice value chosen for work threads (work_nice.h); one that cannot is renewed.
 #pragma once
 
 #include <atomic>
@@ -9,9 +10,9 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace workers {
 
@@ -23,7 +24,7 @@ public:
     PartPool& operator=(const PartPool&) = delete;
 
     // The caller's thread and the workers together.
-    int Threads() const { return static_cast<int>(m_threads.size()) + 1; }
+    int Threads() const { return m_workerCount + 1; }
     // Calls job(0) .. job(parts - 1), each once, and returns when all have finished. Callers on
     // several threads run at once: each takes its own parts, and the workers take the parts of
     // the oldest job first. A job that itself calls Run gets its parts run inline. When parts
@@ -49,14 +50,26 @@ private:
         std::exception_ptr failure;
     };
 
+    // A worker thread; retired when its successor has started, ended when it no longer runs.
+    struct Worker {
+        std::thread thread;
+        bool retired = false;
+        bool ended = false;
+    };
+
     PartPool();
-    void Work();
+    void Start(Worker& worker);
+    void Work(Worker& self);
+    void Serve(const Worker& self);
+    // On the thread choosing a nice value that self cannot take: starts its successor.
+    void Renew(Worker& self);
     // Takes the next part of job and runs it; the lock is held on entry and on return.
     void RunPart(Job& job, std::unique_lock<std::mutex>& lock);
 
     std::mutex m_lock;
     std::condition_variable m_finished;
-    std::vector<std::thread> m_threads;
+    int m_workerCount = 0;
+    std::list<Worker> m_workers; // with the retired ones not yet joined
     std::deque<std::function<void()>> m_tasks;
     // Jobs with parts not yet taken, oldest first.
     std::deque<Job*> m_jobs;

@@ -1,9 +1,12 @@
 #include "platform/afx/customize_dialog.h"
 
 #include "platform/afx/command_actions.h"
+#include "platform/afx/cwinapp.h"
 #include "platform/afx/frame_host.h"
+#include "platform/afx/message_box.h"
 #include "platform/afx/tool_bar.h"
 #include "platform/win/language.h"
+#include "platform/win/menu_resource.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,6 +40,31 @@ std::vector<UINT> AvailableCommands(const CFrameWndEx* frame)
     return commands;
 }
 
+// The text of command id in a menu resource, without its mnemonic marks and its key; empty when
+// the menu does not hold it.
+QString MenuText(std::span<const MenuItemResource> items, UINT id)
+{
+    for (const MenuItemResource& item : items) {
+        if (item.flags & MF_POPUP) {
+            if (QString text = MenuText(item.Items(), id); !text.isEmpty())
+                return text;
+        } else if (item.id == id && item.text) {
+            QString text = ToQString(item.text).section(u'\t', 0, 0);
+            // A mnemonic in brackets, "(&I)", goes whole; "&&" stands for '&'.
+            text.remove(QRegularExpression(QStringLiteral("\\(&[^&]\\)")));
+            return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+        }
+    }
+    return {};
+}
+
+// A command's name in the program's language: its text in the frame's menu, else its prompt.
+QString CommandName(const CFrameWnd* frame, UINT id)
+{
+    const QString text = MenuText(FindMenuItems(frame->GetResourceId()), id);
+    return text.isEmpty() ? ToQString(CommandPrompt(id)) : text;
+}
+
 class CustomizeWindow : public QDialog {
 public:
     explicit CustomizeWindow(CFrameWndEx* frame) : QDialog(FrameHost::Of(frame)), m_frame(frame)
@@ -46,8 +75,12 @@ public:
         m_commands = new QListWidget(this);
         auto* create = new QPushButton(Text("新規作成(&N)...", "&New..."), this);
         m_delete = new QPushButton(Text("削除(&D)", "&Delete"), this);
-        auto* reset = new QPushButton(Text("リセット(&R)", "&Reset"), this);
+        m_reset = new QPushButton(Text("リセット(&R)", "&Reset"), this);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        // Enter closes the dialog, whichever button was pressed last.
+        for (QPushButton* action : {create, m_delete, m_reset})
+            action->setAutoDefault(false);
+        buttons->button(QDialogButtonBox::Close)->setDefault(true);
         auto* barColumn = new QVBoxLayout;
         barColumn->addWidget(new QLabel(Text("ツール バー:", "Toolbars:"), this));
         barColumn->addWidget(m_bars);
@@ -58,7 +91,7 @@ public:
         actions->addSpacing(20);
         actions->addWidget(create);
         actions->addWidget(m_delete);
-        actions->addWidget(reset);
+        actions->addWidget(m_reset);
         actions->addStretch();
         auto* columns = new QHBoxLayout;
         columns->addLayout(barColumn, 2);
@@ -70,12 +103,12 @@ public:
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
         connect(create, &QPushButton::clicked, this, [this] { CreateToolBar(); });
         connect(m_delete, &QPushButton::clicked, this, [this] { DeleteToolBar(); });
-        connect(reset, &QPushButton::clicked, this, [this] { ResetToolBar(); });
+        connect(m_reset, &QPushButton::clicked, this, [this] { ResetToolBar(); });
         connect(m_bars, &QListWidget::currentRowChanged, this, [this] { FillCommands(); });
         connect(m_bars, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ShowToolBar(item); });
         connect(m_commands, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { ShowButton(item); });
         FillBars(0);
-        resize(480, 320);
+        resize(560, 340);
     }
 
 private:
@@ -104,20 +137,17 @@ private:
         const QSignalBlocker block(m_commands);
         m_commands->clear();
         CMFCToolBar* bar = Selected();
+        // A user tool bar can be deleted; only a bar of the resource has buttons to go back to.
         m_delete->setEnabled(bar && bar->GetOriginalButtons().empty());
+        m_reset->setEnabled(bar && !bar->GetOriginalButtons().empty());
         if (!bar)
             return;
         std::vector<UINT> shown;
         for (int i = 0; i < bar->GetCount(); ++i)
             shown.push_back(bar->GetItemID(i));
         for (UINT id : AvailableCommands(m_frame)) {
-            CString name = CommandPrompt(id);
-            auto* item = new QListWidgetItem(ToQString(name), m_commands);
+            auto* item = new QListWidgetItem(CMFCToolBar::ButtonImage(id), CommandName(m_frame, id), m_commands);
             item->setData(Qt::UserRole, id);
-            if (QToolBar* q = bar->Bar())
-                for (QAction* a : q->actions())
-                    if (CommandIdOf(a) == id)
-                        item->setIcon(a->icon());
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(std::ranges::find(shown, id) != shown.end() ? Qt::Checked : Qt::Unchecked);
         }
@@ -177,7 +207,16 @@ private:
 
     void ResetToolBar()
     {
-        if (CMFCToolBar* bar = Selected()) {
+        CMFCToolBar* bar = Selected();
+        if (!bar || bar->GetOriginalButtons().empty())
+            return;
+        const QString question = Text("ツール バー '%1' を元のボタンに戻しますか?",
+                                      "Put the original buttons back on the tool bar '%1'?")
+                                     .arg(ToQString(bar->GetWindowText()));
+        if (MessageBox(m_frame->m_hWnd, FromQString(question), AfxGetAppName(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+        // The box ran the program's messages: the bar may have gone meanwhile.
+        if (Selected() == bar) {
             bar->RestoreOriginalState();
             FillCommands();
         }
@@ -187,6 +226,7 @@ private:
     QListWidget* m_bars;
     QListWidget* m_commands;
     QPushButton* m_delete;
+    QPushButton* m_reset;
 };
 
 } // namespace

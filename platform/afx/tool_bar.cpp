@@ -140,7 +140,6 @@ void CMFCToolBar::Rebuild()
             if (action->parent() == bar)
                 delete action;
         }
-    const ResourceProvider* provider = InstalledResourceProvider();
     for (UINT id : m_buttons) {
         QAction* action = nullptr;
         if (id == 0) {
@@ -148,8 +147,7 @@ void CMFCToolBar::Rebuild()
             action->setSeparator(true);
         } else {
             action = CreateCommandAction(m_pFrame, id, CommandToolTip(id), bar);
-            if (provider)
-                action->setIcon(provider->DrawToolBarButton(g_imageResource, id));
+            action->setIcon(ButtonImage(id));
         }
         bar->insertAction(m_impl->customizeAction.data(), action);
     }
@@ -159,6 +157,12 @@ void CMFCToolBar::Rebuild()
         bar->insertAction(m_impl->customizeAction.data(), gap);
     }
     OnUpdateCmdUI(m_pFrame);
+}
+
+QIcon CMFCToolBar::ButtonImage(UINT id)
+{
+    const ResourceProvider* provider = InstalledResourceProvider();
+    return provider ? provider->DrawToolBarButton(g_imageResource, id) : QIcon();
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QIcon;
 class QToolBar;
 
 class CMFCToolBar : public CCommandUiClient {
@@ -40,6 +41,9 @@ public:
     // Shows these buttons in this order.
     void SetButtons(const std::vector<UINT>& buttons);
     void RestoreOriginalState() { SetButtons(m_original); }
+
+    // The image of command id's button, from the tool bar resource every bar takes its images from.
+    static QIcon ButtonImage(UINT id);
 
     void OnUpdateCmdUI(CFrameWnd* pTarget) override;
     QToolBar* Bar() const;

@@ -1,14 +1,13 @@
 #include "platform/win/process.h"
 
 #include "platform/win/error_codes.h"
+#include "workers/work_nice.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -38,21 +37,6 @@ DWORD ClassOfNice(int nice)
     return nice >= -5 ? ABOVE_NORMAL_PRIORITY_CLASS : HIGH_PRIORITY_CLASS;
 }
 
-std::vector<pid_t> ThreadsOfProcess()
-{
-    std::vector<pid_t> threads;
-    if (DIR* folder = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(folder)) {
-            if (entry->d_name[0] != '.')
-                threads.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
-        }
-        closedir(folder);
-    }
-    if (threads.empty())
-        threads.push_back(getpid());
-    return threads;
-}
-
 // errno survives getpriority only when cleared first: -1 is a valid nice value.
 bool NiceOf(pid_t thread, int& nice)
 {
@@ -69,6 +53,17 @@ BOOL Fail(DWORD error)
 
 DWORD ErrorOf(int error) { return (error == EACCES || error == EPERM) ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER; }
 
+// The main thread's nice value when last seen; a change from outside the program (renice of the
+// process) is taken as the process's new class.
+int MainThreadNiceSeen()
+{
+    static std::atomic<int> seen{workers::WorkNice()};
+    int now = 0;
+    if (NiceOf(getpid(), now) && seen.exchange(now) != now)
+        workers::ChooseWorkNice(now);
+    return now;
+}
+
 } // namespace
 
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
@@ -80,22 +75,21 @@ BOOL SetPriorityClass(HANDLE process, DWORD priorityClass)
     int nice = 0;
     if (process != kCurrentProcess || !NiceOfClass(priorityClass, nice))
         return Fail(ERROR_INVALID_PARAMETER);
-    // The nice value belongs to each thread on Linux; the class is the whole process's.
-    for (pid_t thread : ThreadsOfProcess()) {
-        if (setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice) != 0 && errno != ESRCH)
-            return Fail(ErrorOf(errno));
-    }
+    MainThreadNiceSeen();
+    // The user-interface thread keeps its own value: a value it gave up could not be had back.
+    if (!workers::ChooseWorkNice(nice))
+        return Fail(ErrorOf(errno));
     return TRUE;
 }
 
 DWORD GetPriorityClass(HANDLE process)
 {
-    int nice = 0;
-    if (process != kCurrentProcess || !NiceOf(getpid(), nice)) {
+    if (process != kCurrentProcess) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    return ClassOfNice(nice);
+    MainThreadNiceSeen();
+    return ClassOfNice(workers::WorkNice());
 }
 
 BOOL SetThreadPriority(HANDLE thread, int priority)

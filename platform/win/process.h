@@ -22,10 +22,13 @@ constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 HANDLE GetCurrentProcess();
 HANDLE GetCurrentThread();
 
-// Sets every thread of the process to the class's nice value. A raise the kernel refuses (an
-// unprivileged user cannot lower a nice value) fails with ERROR_ACCESS_DENIED and changes nothing.
+// Gives the threads that do the work (workers/work_nice.h) the class's nice value; the calling
+// thread, the user-interface thread, keeps its own, so that an ordinary user can go back up after
+// going down. A class the system does not allow (a nice value below the caller's without
+// CAP_SYS_NICE or RLIMIT_NICE) fails with ERROR_ACCESS_DENIED and changes nothing.
 BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
-// The class of the process's nice value; 0 for another handle.
+// The class the work threads run at; 0 for another handle. A nice value given to the process's
+// main thread from outside is taken as its new class.
 DWORD GetPriorityClass(HANDLE process);
 // The calling thread's nice value relative to its process's class.
 BOOL SetThreadPriority(HANDLE thread, int priority);

@@ -5,19 +5,25 @@
 #include "platform/afx/visual_manager.h"
 #include "platform/win/process.h"
 #include "resources/resource_ids.h"
+#include "tests/app/message_box_script.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/base_view.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -353,6 +359,135 @@ TEST_F(MainFrameTest, ThePriorityTickFollowsTheProcesssRealPriority)
     const DWORD after = GetPriorityClass(GetCurrentProcess());
     EXPECT_EQ(StateOf(ID_PRIORITY_HIGH).m_nCheck, after == HIGH_PRIORITY_CLASS ? 1 : 0);
     EXPECT_EQ(StateOf(ID_PRIORITY_LOW).m_nCheck, after == IDLE_PRIORITY_CLASS ? 1 : 0);
+}
+
+// The customize dialog as the frame opens it, active so that it takes keys.
+QDialog* OpenCustomizeDialog(CMainFrame* frame)
+{
+    frame->SendMessage(WM_COMMAND, ID_VIEW_CUSTOMIZE, 0);
+    ProcessEvents();
+    for (QDialog* dialog : FrameHost::Of(frame)->findChildren<QDialog*>())
+        if (dialog->isVisible()) {
+            dialog->activateWindow();
+            return QTest::qWaitForWindowActive(dialog) ? dialog : nullptr;
+        }
+    return nullptr;
+}
+
+// Its two lists: the tool bars, then the buttons of the chosen one.
+QListWidget* ListOf(QDialog* dialog, int which) { return dialog->findChildren<QListWidget*>().value(which); }
+
+QPushButton* ButtonOf(QDialog* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Reset asks first: No keeps the bar as it is, Yes puts its original buttons back.
+TEST_F(MainFrameTest, ResetInTheCustomizeDialogAsksFirst)
+{
+    Start(kEnglishLocale);
+    QDialog* dialog = OpenCustomizeDialog(frame);
+    ASSERT_NE(dialog, nullptr);
+    const int shown = frame->m_toolBar.GetCount();
+    QListWidget* commands = ListOf(dialog, 1);
+    QListWidgetItem* first = commands->item(0);
+    ASSERT_NE(first, nullptr);
+    // The space bar switches the chosen button off, as a click on its box would.
+    QTest::mouseClick(commands->viewport(), Qt::LeftButton, {}, commands->visualItemRect(first).center());
+    QTest::keyClick(commands, Qt::Key_Space);
+    ASSERT_EQ(frame->m_toolBar.GetCount(), shown - 1);
+    QPushButton* reset = ButtonOf(dialog, "&Reset");
+    ASSERT_NE(reset, nullptr);
+    const struct {
+        QMessageBox::StandardButton answer;
+        int count;
+    } kAnswers[] = {{QMessageBox::No, shown - 1}, {QMessageBox::Yes, shown}};
+    for (const auto& [answer, count] : kAnswers) {
+        SeenMessageBox seen;
+        AnswerNextMessageBox(answer, seen);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        ProcessEvents();
+        EXPECT_EQ(seen.shown, 1);
+        EXPECT_TRUE(seen.text.contains(ToQString(frame->m_toolBar.GetWindowText()))) << seen.text.toStdString();
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(frame->m_toolBar.GetCount(), count) << answer;
+    }
+}
+
+// The dialog in each language; the language is read once a process, so each is a test of its own.
+struct CustomizeLanguage {
+    const char* locale;
+    const char* newButton;
+    const char* resetButton;
+    std::map<UINT, QString> names; // of some commands in the button list
+};
+
+const CustomizeLanguage kCustomizeLanguages[] = {
+    {kEnglishLocale, "&New...", "&Reset", {{ID_OPEN_FOLDER, "1.Open Folder"}, {ID_PLAY, "Play"}}},
+    {kJapaneseLocale,
+     "新規作成(&N)...",
+     "リセット(&R)",
+     {{ID_OPEN_FOLDER, "1.入力画像フォルダの選択"}, {ID_PLAY, "再生"}}},
+};
+
+void PrintTo(const CustomizeLanguage& language, std::ostream* out) { *out << language.locale; }
+
+class CustomizeDialogTest : public FrameFixture, public ::testing::WithParamInterface<CustomizeLanguage> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, CustomizeDialogTest, ::testing::ValuesIn(kCustomizeLanguages),
+                         [](const auto& info) { return info.index == 0 ? "English" : "Japanese"; });
+
+// Enter at once, or with the focus in the button list, closes the dialog; no tool bar is made.
+TEST_P(CustomizeDialogTest, EnterClosesIt)
+{
+    Start(GetParam().locale);
+    const size_t bars = frame->GetToolBars().size();
+    for (bool inList : {false, true}) {
+        QPointer<QDialog> dialog = OpenCustomizeDialog(frame);
+        ASSERT_TRUE(dialog);
+        QWidget* target = QApplication::focusWidget();
+        if (inList) {
+            target = ListOf(dialog, 1);
+            target->setFocus();
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        ProcessEvents();
+        EXPECT_TRUE(!dialog || !dialog->isVisible()) << inList;
+        EXPECT_EQ(frame->GetToolBars().size(), bars) << inList;
+    }
+}
+
+// The button list names each command by the menu of the program's language, and every button
+// shows its image, also in a tool bar made in the dialog.
+TEST_P(CustomizeDialogTest, ListsNamedButtonsWithTheirImages)
+{
+    Start(GetParam().locale);
+    QDialog* dialog = OpenCustomizeDialog(frame);
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* create = ButtonOf(dialog, QString::fromUtf8(GetParam().newButton));
+    ASSERT_NE(create, nullptr);
+    for (int bar = 0; bar < 2; ++bar) {
+        QListWidget* commands = ListOf(dialog, 1);
+        ASSERT_GT(commands->count(), 0);
+        std::map<UINT, QString> listed;
+        for (int row = 0; row < commands->count(); ++row) {
+            const QListWidgetItem* item = commands->item(row);
+            listed[item->data(Qt::UserRole).toUInt()] = item->text();
+            EXPECT_FALSE(item->icon().isNull()) << bar << " " << item->text().toStdString();
+            EXPECT_FALSE(item->text().contains(u'&')) << item->text().toStdString();
+        }
+        for (const auto& [id, name] : GetParam().names)
+            EXPECT_EQ(listed[id], name) << bar << " " << id;
+        // Only a bar of the resource has buttons to go back to.
+        EXPECT_EQ(ButtonOf(dialog, QString::fromUtf8(GetParam().resetButton))->isEnabled(), bar == 0);
+        // The second pass looks at a new user tool bar.
+        QTest::mouseClick(create, Qt::LeftButton);
+        ProcessEvents();
+        ASSERT_EQ(ListOf(dialog, 0)->currentRow(), ListOf(dialog, 0)->count() - 1);
+    }
 }
 
 TEST_F(MainFrameTest, TheWindowsSizeAndItsBarsComeBackAtTheNextStart)

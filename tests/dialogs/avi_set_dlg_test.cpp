@@ -11,6 +11,9 @@
 #include <cstring>
 #include <optional>
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using vfw::CompressorDescriptor;
@@ -603,6 +606,36 @@ TEST_F(AviSetDlgTest, EveryTextFitsInBothLanguages)
             Click(d, IDCANCEL);
         });
         EditAviSettings(&input, &setting, nullptr);
+        EXPECT_EQ(cut, std::vector<std::string>()) << locale;
+    }
+}
+
+// Two names that differ only at their end ("... version 2", "... version 3") must not look alike.
+TEST_F(AviSetDlgTest, EveryCompressorNameReadsWholeInTheClosedList)
+{
+    for (const char* locale : {kEnglishLocale, kJapaneseLocale}) {
+        ScopedLocale scoped(locale);
+        CEncAVISetting setting;
+        const BITMAPINFOHEADER input = Input(24);
+        std::vector<std::string> cut;
+        int rows = 0;
+        WithDialog<CAVISetDlg>([&](CAVISetDlg& d) {
+            auto* combo = static_cast<QComboBox*>(WidgetOf(d.GetDlgItem(IDC_CODEC)));
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            const QFontMetrics metrics(combo->font());
+            rows = combo->count();
+            for (int row = 0; row < rows; ++row)
+                if (metrics.horizontalAdvance(combo->itemText(row)) > field.width())
+                    cut.push_back(combo->itemText(row).toStdString() + " needs " +
+                                  std::to_string(metrics.horizontalAdvance(combo->itemText(row))) + " of " +
+                                  std::to_string(field.width()));
+            Click(d, IDCANCEL);
+        });
+        EditAviSettings(&input, &setting, nullptr);
+        EXPECT_GT(rows, 1) << locale;
         EXPECT_EQ(cut, std::vector<std::string>()) << locale;
     }
 }

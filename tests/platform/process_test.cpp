@@ -8,26 +8,10 @@
 #include <atomic>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// Runs the body in a child process as an unprivileged user; the child's exit code is the count of
-// failed checks, so the parent's process priority is never touched.
-int RunUnprivileged(int (*body)())
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
 
 int NiceOfThread(pid_t thread)
 {
@@ -36,34 +20,6 @@ int NiceOfThread(pid_t thread)
 }
 
 } // namespace
-
-TEST(ProcessPriority, LoweringAppliesToEveryThreadAndARefusedRaiseFails)
-{
-    const int failures = RunUnprivileged([] {
-        int failed = 0;
-        std::atomic<pid_t> worker{0};
-        std::atomic<bool> done{false};
-        std::thread other([&] {
-            worker = static_cast<pid_t>(syscall(SYS_gettid));
-            while (!done)
-                Sleep(1);
-        });
-        while (worker == 0)
-            Sleep(1);
-        failed += SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS) != TRUE;
-        failed += GetPriorityClass(GetCurrentProcess()) != IDLE_PRIORITY_CLASS;
-        failed += NiceOfThread(worker) != 19;
-        // Back to normal is a raise, which the kernel refuses an unprivileged user.
-        failed += SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS) != FALSE;
-        failed += GetLastError() != static_cast<DWORD>(ERROR_ACCESS_DENIED);
-        failed += SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS) != FALSE;
-        failed += GetPriorityClass(GetCurrentProcess()) != IDLE_PRIORITY_CLASS;
-        done = true;
-        other.join();
-        return failed;
-    });
-    EXPECT_EQ(failures, 0);
-}
 
 TEST(ProcessPriority, UnknownClassesAndHandlesAreRefused)
 {

@@ -58,6 +58,21 @@ const std::map<std::string, std::function<void()>>& Dialogs()
              const BITMAPINFOHEADER input = RunInput();
              EditAviSettings(&input, &setting, nullptr);
          }},
+        // The two names that differ only at their end, each in the closed list.
+        {"avi_mp42",
+         [] {
+             CEncAVISetting setting;
+             setting.SetHandler(mmioFOURCC('M', 'P', '4', '2'));
+             const BITMAPINFOHEADER input = RunInput();
+             EditAviSettings(&input, &setting, nullptr);
+         }},
+        {"avi_mp43",
+         [] {
+             CEncAVISetting setting;
+             setting.SetHandler(mmioFOURCC('M', 'P', '4', '3'));
+             const BITMAPINFOHEADER input = RunInput();
+             EditAviSettings(&input, &setting, nullptr);
+         }},
         {"wmv",
          [] {
              CInfo info(FALSE);
