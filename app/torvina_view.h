@@ -118,7 +118,6 @@ private:
     void ShowBlockOf(const BITMAPINFOHEADER* frame);
     // After a navigation: load, report a failure, let the viewer repaint, repaint the view.
     void ShowIndex(int index);
-    void UpdateOutputImageSize();
     void DrawFrameOn(CDC* pDC);
     void DrawStatusOn(CDC* pDC);
     BOOL AskSavePath(LPCTSTR defaultExt, LPCTSTR filter, CString& path);

@@ -2,7 +2,6 @@
 #include "app/torvina_view.h"
 
 #include "app/player_layout.h"
-#include "app/run_schedule.h"
 #include "app/torvina_doc.h"
 #include "ui/draw_helpers.h"
 
@@ -97,17 +96,11 @@ void CTorvinaView::DrawStatusOn(CDC* pDC)
     }
 }
 
-void CTorvinaView::UpdateOutputImageSize()
-{
-    BITMAPINFOHEADER& output = GetDocument()->m_bihOutput;
-    output.biSizeImage = static_cast<DWORD>(OutputFrameBytes(output));
-}
-
 void CTorvinaView::OnZoom(UINT nID)
 {
     m_dZoom = ZoomOfCommand(nID);
     Invalidate(TRUE);
-    UpdateOutputImageSize();
+    GetDocument()->UpdateOutputImageSize();
 }
 
 void CTorvinaView::OnUpdateZoom(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_dZoom == ZoomOfCommand(pCmdUI->m_nID) ? 1 : 0); }
@@ -122,5 +115,5 @@ BOOL CTorvinaView::OnMouseWheel(UINT, short zDelta, CPoint)
 void CTorvinaView::OnDisplay()
 {
     Invalidate(TRUE);
-    UpdateOutputImageSize();
+    GetDocument()->UpdateOutputImageSize();
 }

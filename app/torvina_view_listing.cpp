@@ -71,12 +71,9 @@ void CTorvinaView::ReloadFolder()
         ReportError(kErrorFirstPictureLoad);
         return;
     }
-    CTorvinaDoc* doc = GetDocument();
     const BITMAPINFOHEADER* frame = m_run.Frame();
-    doc->m_bihSource = *frame;
+    GetDocument()->SetSourceFrame(*frame);
     m_pBits = reinterpret_cast<const BYTE*>(frame) + sizeof(BITMAPINFOHEADER);
-    doc->m_rcClip = RECT{0, 0, frame->biWidth, frame->biHeight};
-    doc->m_bihOutput = doc->m_bihSource;
     HandViewerTheFrame();
     DrawFrame();
     DrawStatus();

@@ -28,8 +28,10 @@ void CTorvinaView::OnClipResize()
         m_resizeDlg.Release();
         return;
     }
-    CTorvinaDoc* doc = GetDocument();
-    auto* dialog = new CResizeDlg(this, doc->m_bihSource, &doc->m_bihOutput, &doc->m_rcClip, ID_DISPLAY, ID_RESIZE);
+    const CTorvinaDoc* doc = GetDocument();
+    auto setOutputFrame = [this](SIZE output, const RECT& clip) { GetDocument()->SetOutputFrame(output, clip); };
+    auto* dialog = new CResizeDlg(this, doc->m_bihSource, SIZE{doc->m_bihOutput.biWidth, doc->m_bihOutput.biHeight},
+                                  setOutputFrame, ID_DISPLAY, ID_RESIZE);
     m_resizeDlg.Attach(dialog);
     dialog->Open();
 }
