@@ -1,5 +1,6 @@
 #include "app/torvina_doc.h"
 
+#include "app/run_schedule.h"
 #include "app/torvina_view.h"
 #include "platform/afx/ddx.h"
 #include "resources/resource_ids.h"
@@ -29,6 +30,25 @@ bool CTorvinaDoc::IsPlayInProgress() const
         if (auto* player = dynamic_cast<CTorvinaView*>(view); player && player->GetRun().InProgress())
             return true;
     return false;
+}
+
+void CTorvinaDoc::SetSourceFrame(const BITMAPINFOHEADER& source)
+{
+    m_bihSource = source;
+    m_rcClip = RECT{0, 0, source.biWidth, source.biHeight};
+    m_bihOutput = m_bihSource;
+}
+
+void CTorvinaDoc::SetOutputFrame(SIZE output, const RECT& clip)
+{
+    m_bihOutput.biWidth = output.cx;
+    m_bihOutput.biHeight = output.cy;
+    m_rcClip = clip;
+}
+
+void CTorvinaDoc::UpdateOutputImageSize()
+{
+    m_bihOutput.biSizeImage = static_cast<DWORD>(OutputFrameBytes(m_bihOutput));
 }
 
 bool CTorvinaDoc::IsIdle() const { return m_nRunState == RunState::Stopped && !IsPlayInProgress(); }

@@ -1,6 +1,8 @@
 // The player view: lists the images of one type in the chosen folder, shows the current one at a
 // zoom with a status strip above and a seek slider below, moves through the list, opens the
 // clip-and-resize dialog and the source-image viewer, and runs the conversion on Play.
+// Its sources follow its concerns: torvina_view.cpp (creation, message map, document),
+// torvina_view_listing.cpp, _navigation.cpp, _drawing.cpp, _popups.cpp and _run.cpp.
 #pragma once
 
 #include "app/conversion_run.h"
@@ -116,7 +118,6 @@ private:
     void ShowBlockOf(const BITMAPINFOHEADER* frame);
     // After a navigation: load, report a failure, let the viewer repaint, repaint the view.
     void ShowIndex(int index);
-    void UpdateOutputImageSize();
     void DrawFrameOn(CDC* pDC);
     void DrawStatusOn(CDC* pDC);
     BOOL AskSavePath(LPCTSTR defaultExt, LPCTSTR filter, CString& path);

@@ -57,30 +57,29 @@ BEGIN_MESSAGE_MAP(CResizeDlg, CBaseDialog)
     ON_EN_CHANGE(IDC_CLIP_TOP, OnChangeClipTop)
 END_MESSAGE_MAP()
 
-CResizeDlg::CResizeDlg(CWnd* pOwner, BITMAPINFOHEADER bihSource, BITMAPINFOHEADER* pbihOutput, RECT* prcClip,
+CResizeDlg::CResizeDlg(CWnd* pOwner, BITMAPINFOHEADER bihSource, SIZE output, OutputFrameSetter setOutputFrame,
                        UINT nPreviewCmd, UINT nDoneCmd)
-    : CBaseDialog(IDD_CLIP_RESIZE, nullptr, FALSE, FALSE), m_bihSource(bihSource), m_pbihOutput(pbihOutput),
-      m_prcClip(prcClip), m_nPreviewCmd(nPreviewCmd), m_nDoneCmd(nDoneCmd)
+    : CBaseDialog(IDD_CLIP_RESIZE, nullptr, FALSE, FALSE), m_bihSource(bihSource),
+      m_setOutputFrame(std::move(setOutputFrame)), m_nPreviewCmd(nPreviewCmd), m_nDoneCmd(nDoneCmd)
 {
     // Created without a parent window; notifications still go to the owner.
     m_pOwner = pOwner;
     // Stored values were made for some earlier source: what reaches the owner is made to fit.
-    const CSize size = ClampOutputSize(GetAppProfileInt(kSection, u"DST_WIDTH", m_pbihOutput->biWidth),
-                                       GetAppProfileInt(kSection, u"DST_HEIGHT", m_pbihOutput->biHeight));
-    m_nWidth = size.cx;
-    m_nHeight = size.cy;
-    m_pbihOutput->biWidth = size.cx;
-    m_pbihOutput->biHeight = size.cy;
+    m_output = ClampOutputSize(GetAppProfileInt(kSection, u"DST_WIDTH", output.cx),
+                               GetAppProfileInt(kSection, u"DST_HEIGHT", output.cy));
+    m_nWidth = m_output.cx;
+    m_nHeight = m_output.cy;
     ClipMargins margins;
     margins.left = GetAppProfileInt(kSection, u"CLIP_LEFT", 0);
     margins.right = GetAppProfileInt(kSection, u"CLIP_RIGHT", 0);
     margins.top = GetAppProfileInt(kSection, u"CLIP_TOP", 0);
     margins.bottom = GetAppProfileInt(kSection, u"CLIP_BOTTOM", 0);
-    *m_prcClip = FitMarginsToSource(margins, m_bihSource.biWidth, m_bihSource.biHeight);
+    m_rcClip = FitMarginsToSource(margins, m_bihSource.biWidth, m_bihSource.biHeight);
     m_nClipLeft = margins.left;
     m_nClipRight = margins.right;
     m_nClipTop = margins.top;
     m_nClipBottom = margins.bottom;
+    m_setOutputFrame(m_output, m_rcClip);
 }
 
 CResizeDlg::~CResizeDlg() = default;
@@ -122,12 +121,11 @@ BOOL CResizeDlg::OnInitDialog()
 
 void CResizeDlg::UpdateSize()
 {
-    const CSize size = ClampOutputSize(m_nWidth, m_nHeight);
-    m_pbihOutput->biWidth = size.cx;
-    m_pbihOutput->biHeight = size.cy;
+    m_output = ClampOutputSize(m_nWidth, m_nHeight);
+    m_setOutputFrame(m_output, m_rcClip);
     CString info;
     info.Format(u"Original %d x %d\nClipSize %d x %d", m_bihSource.biWidth, m_bihSource.biHeight,
-                m_prcClip->right - m_prcClip->left, m_prcClip->bottom - m_prcClip->top);
+                m_rcClip.right - m_rcClip.left, m_rcClip.bottom - m_rcClip.top);
     SetDlgItemText(IDC_SIZE_INFO, info);
     UpdateData(FALSE);
     const HWND self = m_hWnd;
@@ -142,8 +140,8 @@ void CResizeDlg::UpdateSize()
 
 void CResizeDlg::SaveSettings()
 {
-    WriteAppProfileInt(kSection, u"DST_WIDTH", m_pbihOutput->biWidth);
-    WriteAppProfileInt(kSection, u"DST_HEIGHT", m_pbihOutput->biHeight);
+    WriteAppProfileInt(kSection, u"DST_WIDTH", m_output.cx);
+    WriteAppProfileInt(kSection, u"DST_HEIGHT", m_output.cy);
     WriteAppProfileInt(kSection, u"CLIP_LEFT", m_nClipLeft);
     WriteAppProfileInt(kSection, u"CLIP_RIGHT", m_nClipRight);
     WriteAppProfileInt(kSection, u"CLIP_TOP", m_nClipTop);
@@ -187,8 +185,8 @@ void CResizeDlg::OnChangeClipTop()
 {
     if (!ReadEdit(m_spinTop, IDC_CLIP_TOP, m_nClipTop))
         return;
-    m_nClipTop = ClampNearMargin(m_nClipTop, m_prcClip->bottom);
-    m_prcClip->top = m_nClipTop;
+    m_nClipTop = ClampNearMargin(m_nClipTop, m_rcClip.bottom);
+    m_rcClip.top = m_nClipTop;
     FollowClip();
 }
 
@@ -196,8 +194,8 @@ void CResizeDlg::OnChangeClipLeft()
 {
     if (!ReadEdit(m_spinLeft, IDC_CLIP_LEFT, m_nClipLeft))
         return;
-    m_nClipLeft = ClampNearMargin(m_nClipLeft, m_prcClip->right);
-    m_prcClip->left = m_nClipLeft;
+    m_nClipLeft = ClampNearMargin(m_nClipLeft, m_rcClip.right);
+    m_rcClip.left = m_nClipLeft;
     FollowClip();
 }
 
@@ -205,8 +203,8 @@ void CResizeDlg::OnChangeClipRight()
 {
     if (!ReadEdit(m_spinRight, IDC_CLIP_RIGHT, m_nClipRight))
         return;
-    m_nClipRight = ClampFarMargin(m_nClipRight, m_bihSource.biWidth, m_prcClip->left);
-    m_prcClip->right = m_bihSource.biWidth - m_nClipRight;
+    m_nClipRight = ClampFarMargin(m_nClipRight, m_bihSource.biWidth, m_rcClip.left);
+    m_rcClip.right = m_bihSource.biWidth - m_nClipRight;
     FollowClip();
 }
 
@@ -214,15 +212,15 @@ void CResizeDlg::OnChangeClipBottom()
 {
     if (!ReadEdit(m_spinBottom, IDC_CLIP_BOTTOM, m_nClipBottom))
         return;
-    m_nClipBottom = ClampFarMargin(m_nClipBottom, m_bihSource.biHeight, m_prcClip->top);
-    m_prcClip->bottom = m_bihSource.biHeight - m_nClipBottom;
+    m_nClipBottom = ClampFarMargin(m_nClipBottom, m_bihSource.biHeight, m_rcClip.top);
+    m_rcClip.bottom = m_bihSource.biHeight - m_nClipBottom;
     FollowClip();
 }
 
 void CResizeDlg::FollowClip()
 {
-    m_nWidth = m_prcClip->right - m_prcClip->left;
-    m_nHeight = m_prcClip->bottom - m_prcClip->top;
+    m_nWidth = m_rcClip.right - m_rcClip.left;
+    m_nHeight = m_rcClip.bottom - m_rcClip.top;
     UpdateSize();
 }
 
@@ -233,7 +231,7 @@ void CResizeDlg::OnClear()
     m_nHeight = m_bihSource.biHeight;
     UpdateData(FALSE);
     ClipMargins none;
-    *m_prcClip = FitMarginsToSource(none, m_bihSource.biWidth, m_bihSource.biHeight);
+    m_rcClip = FitMarginsToSource(none, m_bihSource.biWidth, m_bihSource.biHeight);
     UpdateSize();
 }
 

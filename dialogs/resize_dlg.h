@@ -1,15 +1,23 @@
-// The modeless clip-and-resize dialog: edits the owner's output frame size and clip rectangle in
-// place, tells the owner after every change, and stores the six values when closed.
+// The modeless clip-and-resize dialog: edits an output frame size and a clip rectangle, hands both
+// to its owner's setter and then tells the owner after every change, and stores the six values when
+// closed.
 #pragma once
 
 #include "platform/afx/controls.h"
 #include "ui/base_dialog.h"
 
+#include <functional>
+
 class CResizeDlg : public CBaseDialog {
 public:
-    // Applies the stored size and clip to *pbihOutput and *prcClip at once.
-    CResizeDlg(CWnd* pOwner, BITMAPINFOHEADER bihSource, BITMAPINFOHEADER* pbihOutput, RECT* prcClip, UINT nPreviewCmd,
-               UINT nDoneCmd);
+    // Receives the output size (at least 1 x 1 and bounded) and the clip (inside the source, at least
+    // one pixel) each time either may have changed, before the preview command.
+    using OutputFrameSetter = std::function<void(SIZE output, const RECT& clip)>;
+
+    // Hands the stored size and clip to setOutputFrame at once; output is the size in effect, the
+    // default where none is stored.
+    CResizeDlg(CWnd* pOwner, BITMAPINFOHEADER bihSource, SIZE output, OutputFrameSetter setOutputFrame,
+               UINT nPreviewCmd, UINT nDoneCmd);
     ~CResizeDlg() override;
 
     BOOL Open();
@@ -50,8 +58,10 @@ private:
     void SetPreset(int width, int height);
 
     BITMAPINFOHEADER m_bihSource;
-    BITMAPINFOHEADER* m_pbihOutput;
-    RECT* m_prcClip;
+    OutputFrameSetter m_setOutputFrame;
+    // What the setter was handed last.
+    SIZE m_output{};
+    RECT m_rcClip{};
     UINT m_nPreviewCmd;
     UINT m_nDoneCmd;
     CSpinButtonCtrl m_spinWidth;
@@ -60,7 +70,7 @@ private:
     CSpinButtonCtrl m_spinRight;
     CSpinButtonCtrl m_spinLeft;
     CSpinButtonCtrl m_spinTop;
-    // What the edits show; the output header gets the size clamped to a valid one.
+    // What the edits show; the setter gets the size clamped to a valid one.
     int m_nWidth;
     int m_nHeight;
     int m_nClipBottom;

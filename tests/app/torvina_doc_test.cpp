@@ -1,10 +1,12 @@
 #include "app/torvina_doc.h"
+#include "image/packed_dib.h"
 #include "resources/resource_ids.h"
 #include "tests/app/message_box_script.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -91,6 +93,32 @@ TEST_F(TorvinaDocTest, DisplayRateCommandsSetTheRateTickItAndStayEnabledDuringAR
             }
         }
     }
+}
+
+TEST_F(TorvinaDocTest, TheFrameRecordIsTheSourceUnclippedUntilAnOutputFrameIsSet)
+{
+    BITMAPINFOHEADER source{};
+    InitBitmapInfoHeader(&source, 640, 480);
+    source.biXPelsPerMeter = 2835;
+    doc.SetOutputFrame(SIZE{320, 240}, RECT{1, 2, 3, 4});
+    doc.SetSourceFrame(source);
+    EXPECT_EQ(std::memcmp(&doc.m_bihSource, &source, sizeof source), 0);
+    EXPECT_EQ(std::memcmp(&doc.m_bihOutput, &source, sizeof source), 0) << "the output is the source";
+    EXPECT_EQ(CRect(doc.m_rcClip), CRect(0, 0, 640, 480));
+
+    doc.SetOutputFrame(SIZE{321, 200}, RECT{10, 20, 600, 470});
+    EXPECT_EQ(doc.m_bihOutput.biWidth, 321);
+    EXPECT_EQ(doc.m_bihOutput.biHeight, 200);
+    EXPECT_EQ(CRect(doc.m_rcClip), CRect(10, 20, 600, 470));
+    // The rest of the header stays the source's, its byte size included until it is updated.
+    BITMAPINFOHEADER rest = doc.m_bihOutput;
+    rest.biWidth = source.biWidth;
+    rest.biHeight = source.biHeight;
+    EXPECT_EQ(std::memcmp(&rest, &source, sizeof source), 0);
+    EXPECT_EQ(std::memcmp(&doc.m_bihSource, &source, sizeof source), 0) << "the source stays";
+
+    doc.UpdateOutputImageSize();
+    EXPECT_EQ(doc.m_bihOutput.biSizeImage, 964u * 200u) << "24-bit rows padded to 4 bytes";
 }
 
 TEST_F(TorvinaDocTest, SaveModifiedAllowsTheCloseOnlyWithoutARunAndStopsARunInstead)

@@ -58,7 +58,14 @@ protected:
 
     CResizeDlg* Construct()
     {
-        m_holder.Attach(new CResizeDlg(&m_owner, m_source, &m_output, &m_clip, kDisplayCmd, kResizeDoneCmd));
+        // The owner's record of the frame, as the document keeps it.
+        auto setOutputFrame = [this](SIZE output, const RECT& clip) {
+            m_output.biWidth = output.cx;
+            m_output.biHeight = output.cy;
+            m_clip = clip;
+        };
+        m_holder.Attach(new CResizeDlg(&m_owner, m_source, SIZE{m_output.biWidth, m_output.biHeight}, setOutputFrame,
+                                       kDisplayCmd, kResizeDoneCmd));
         return m_holder.m_pObject;
     }
     CResizeDlg* Open()
@@ -465,6 +472,44 @@ INSTANTIATE_TEST_SUITE_P(Ways, ResizeDlgSave,
                                            SaveCase{"enter, owner deletes", SaveBy::EnterKey, true},
                                            SaveCase{"close box", SaveBy::CloseBox, false},
                                            SaveCase{"close box, owner deletes", SaveBy::CloseBox, true}));
+
+// The owner redraws its preview from its own record as the command arrives: the record must hold the
+// change by then.
+TEST_F(ResizeDlgTest, TheOwnersRecordHoldsEachChangeWhenItsPreviewCommandArrives)
+{
+    const struct {
+        const char* name;
+        int control;
+        const char16_t* typed; // nullptr: a click
+        LONG width, height;
+        CRect clip;
+    } cases[] = {
+        {"left edge", IDC_CLIP_LEFT, u"10", 630, 480, {10, 0, 640, 480}},
+        {"bottom edge", IDC_CLIP_BOTTOM, u"80", 630, 400, {10, 0, 640, 400}},
+        {"width", IDC_OUT_WIDTH, u"100", 100, 400, {10, 0, 640, 400}},
+        {"preset", IDC_PRESET_176x144, nullptr, 176, 144, {10, 0, 640, 400}},
+        {"clear", IDC_CLEAR, nullptr, 640, 480, {0, 0, 640, 480}},
+    };
+    Open();
+    LONG widthSeen = 0;
+    LONG heightSeen = 0;
+    CRect clipSeen;
+    m_owner.actions[kDisplayCmd] = [&] {
+        widthSeen = m_output.biWidth;
+        heightSeen = m_output.biHeight;
+        clipSeen = m_clip;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.typed)
+            Type(c.control, c.typed);
+        else
+            Click(c.control);
+        EXPECT_EQ(widthSeen, c.width);
+        EXPECT_EQ(heightSeen, c.height);
+        EXPECT_EQ(clipSeen, c.clip);
+    }
+}
 
 TEST_F(ResizeDlgTest, OwnerMayCloseTheDialogWhileHandlingAPreview)
 {

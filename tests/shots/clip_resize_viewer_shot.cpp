@@ -80,9 +80,8 @@ int main(int argc, char** argv)
     }
 
     InitBitmapInfoHeader(&header, 640, 480);
-    BITMAPINFOHEADER output = header;
-    RECT clip{};
-    CResizeDlg dlg(&owner, header, &output, &clip, 61454, 61452);
+    CResizeDlg dlg(
+        &owner, header, SIZE{header.biWidth, header.biHeight}, [](SIZE, const RECT&) {}, 61454, 61452);
     dlg.Open();
     dlg.GetDlgItem(IDC_CLIP_LEFT)->SetWindowText(u"16");
     dlg.GetDlgItem(IDC_CLIP_BOTTOM)->SetWindowText(u"24");
