@@ -1,8 +1,8 @@
 #include "workers/work_nice.h"
 
 #include <cerrno>
-#include <map>
 #include <mutex>
+#include <new>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,15 +10,10 @@
 namespace workers {
 namespace {
 
-struct Member {
-    std::function<void()> renew;
-    bool renewing = false; // its successor is started; it only has to end
-};
-
 struct Registry {
     std::mutex lock;
     int nice = 0;
-    std::map<pid_t, Member> members;
+    WorkThreadNice* first = nullptr; // the work threads, linked through their own records
 };
 
 pid_t ThisThread() { return static_cast<pid_t>(syscall(SYS_gettid)); }
@@ -33,11 +28,13 @@ bool NiceOf(pid_t thread, int& nice)
 
 bool SetNice(pid_t thread, int nice) { return setpriority(PRIO_PROCESS, static_cast<id_t>(thread), nice) == 0; }
 
-// Never destroyed: work threads of static objects still leave it while the program ends.
+// Never destroyed: work threads of static objects still leave it while the program ends. Kept in
+// static storage, not on the heap, so a work thread that makes it first allocates nothing either.
 Registry& TheRegistry()
 {
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
     static Registry* registry = [] {
-        auto* made = new Registry;
+        auto* made = new (storage) Registry;
         if (!NiceOf(getpid(), made->nice))
             made->nice = 0;
         return made;
@@ -77,29 +74,34 @@ bool ChooseWorkNice(int nice)
     if (!SuccessorsMayTake(nice))
         return false;
     registry.nice = nice;
-    for (auto& [thread, member] : registry.members) {
-        if (member.renewing || SetNice(thread, nice) || errno == ESRCH)
+    for (WorkThreadNice* member = registry.first; member; member = member->m_next) {
+        if (member->m_renewing || SetNice(member->m_thread, nice) || errno == ESRCH)
             continue;
-        member.renewing = true;
-        member.renew();
+        member->m_renewing = true;
+        member->m_renew();
     }
     return true;
 }
 
-WorkThreadNice::WorkThreadNice(std::function<void()> renew) : m_thread(ThisThread())
+WorkThreadNice::WorkThreadNice(std::function<void()> renew) : m_thread(ThisThread()), m_renew(std::move(renew))
 {
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> hold(registry.lock);
     // A thread started by a work thread may sit above the chosen value; it still runs, only later.
     SetNice(m_thread, registry.nice);
-    registry.members[m_thread] = Member{std::move(renew)};
+    m_next = registry.first;
+    if (m_next)
+        m_next->m_prev = this;
+    registry.first = this;
 }
 
 WorkThreadNice::~WorkThreadNice()
 {
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> hold(registry.lock);
-    registry.members.erase(m_thread);
+    (m_prev ? m_prev->m_next : registry.first) = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
 }
 
 } // namespace workers

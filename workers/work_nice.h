@@ -23,6 +23,8 @@ bool ChooseWorkNice(int nice);
 // every later choice. When a choice is one this thread cannot take, renew is called on the
 // choosing thread (while no other choice runs): it must start the thread's successor there and
 // make this thread end soon, without waiting for it.
+// It lives on the thread's stack and allocates nothing, so a work thread that never allocates
+// gets no heap arena of its own (each one reserves address space).
 class WorkThreadNice {
 public:
     explicit WorkThreadNice(std::function<void()> renew);
@@ -31,7 +33,13 @@ public:
     WorkThreadNice& operator=(const WorkThreadNice&) = delete;
 
 private:
+    friend bool ChooseWorkNice(int nice);
+
     pid_t m_thread;
+    std::function<void()> m_renew;
+    bool m_renewing = false; // its successor is started; it only has to end
+    WorkThreadNice* m_prev = nullptr;
+    WorkThreadNice* m_next = nullptr;
 };
 
 } // namespace workers
