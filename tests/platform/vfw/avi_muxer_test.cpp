@@ -1,5 +1,6 @@
 #include "platform/vfw/avi_muxer.h"
 
+#include "platform/vfw/avi_file_sink.h"
 #include "platform/vfw/avifile.h"
 #include "platform/win/text.h"
 #include "tests/support/decoded_video.h"
@@ -241,6 +242,32 @@ TEST(AviMuxer, EveryKindOfFileIsLaidOutByteForByteAsBefore)
         // Whatever happened, what is in the file reads back.
         EXPECT_TRUE(DecodeVideo(path, false).opened);
     }
+}
+
+TEST(AviFileSink, HeldBytesGoWithTheNextAppendAndOutliveOneThatFails)
+{
+    TempFolder folder;
+    const std::string path = folder / "sink.avi";
+    vfw::AviFileSink sink;
+    ASSERT_TRUE(sink.Create(path));
+    sink.Hold("RIFF0000", 8);
+    EXPECT_EQ(sink.End(), 8u);
+    EXPECT_EQ(ReadFileText(path), "");
+    {
+        const FileSizeLimit limit(12);
+        EXPECT_FALSE(sink.Append({{"head", 4}, {"data that does not fit", 22}}));
+        EXPECT_EQ(ReadFileText(path), "") << "the partial write is cut off";
+        EXPECT_EQ(sink.End(), 8u) << "the held bytes stay";
+    }
+    // A patch reaches bytes still held as well as bytes on the disk.
+    ASSERT_TRUE(sink.WriteAt(4, "12", 2));
+    ASSERT_TRUE(sink.Append({{"ab", 2}, {"cd", 2}}));
+    EXPECT_EQ(ReadFileText(path), "RIFF1200abcd");
+    sink.Hold("tail", 4);
+    ASSERT_TRUE(sink.WriteAt(6, "34ABCDta", 8));
+    EXPECT_FALSE(sink.WriteAt(14, "xyz", 3)) << "past the end";
+    ASSERT_TRUE(sink.Close());
+    EXPECT_EQ(ReadFileText(path), "RIFF1234ABCDtail");
 }
 
 struct ChildReport {
