@@ -2,6 +2,7 @@
 
 #include "platform/vfw/avi_file_sink.h"
 #include "platform/vfw/avifile.h"
+#include "platform/vfw/compressor_catalogue.h"
 #include "platform/win/text.h"
 #include "tests/support/decoded_video.h"
 #include "tests/support/file_size_limit.h"
@@ -268,6 +269,76 @@ TEST(AviFileSink, HeldBytesGoWithTheNextAppendAndOutliveOneThatFails)
     EXPECT_FALSE(sink.WriteAt(14, "xyz", 3)) << "past the end";
     ASSERT_TRUE(sink.Close());
     EXPECT_EQ(ReadFileText(path), "RIFF1234ABCDtail");
+}
+
+// A stream made by AVIMakeCompressedStream compresses every frame written to it itself, key
+// frames as the options ask; what it wrote decodes back to the frames given.
+TEST(AviFile, ACompressedStreamCompressesEachFrameWithItsOwnCompressor)
+{
+    struct Case {
+        FOURCC fourcc;
+        DWORD keyFrameEvery; // 0: no key frame option
+        double minPsnr; // 1000: lossless
+    };
+    const Case cases[] = {
+        {mmioFOURCC('H', 'F', 'Y', 'U'), 0, 1000},
+        {mmioFOURCC('M', 'J', 'P', 'G'), 0, 25},
+        {mmioFOURCC('F', 'M', 'P', '4'), 4, 25},
+        // Its key frames are known from the index only.
+        {mmioFOURCC('F', 'F', 'V', '1'), 4, 1000},
+    };
+    constexpr int kFrames = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.fourcc), 4));
+        if (!vfw::FindInstalledCompressor(c.fourcc))
+            continue;
+        TempFolder folder;
+        const std::string path = folder / "compressed.avi";
+        PAVIFILE file = nullptr;
+        ASSERT_EQ(AVIFileOpenW(&file, Utf8ToUtf16(path).c_str(), OF_WRITE | OF_CREATE, nullptr), AVIERR_OK);
+        AVISTREAMINFOW info = VideoInfo();
+        info.fccHandler = c.fourcc;
+        PAVISTREAM stream = nullptr;
+        ASSERT_EQ(AVIFileCreateStreamW(file, &stream, &info), AVIERR_OK);
+        AVICOMPRESSOPTIONS options{};
+        options.fccType = streamtypeVIDEO;
+        options.fccHandler = c.fourcc;
+        options.dwQuality = 9000;
+        options.dwKeyFrameEvery = c.keyFrameEvery;
+        options.dwFlags = c.keyFrameEvery ? AVICOMPRESSF_KEYFRAMES : 0;
+        PAVISTREAM compressed = nullptr;
+        ASSERT_EQ(AVIMakeCompressedStream(&compressed, stream, &options, nullptr), AVIERR_OK);
+        const BITMAPINFOHEADER format = MakeDibHeader(kWidth, kHeight);
+        ASSERT_EQ(AVIStreamSetFormat(compressed, 0, &format, sizeof format), AVIERR_OK);
+        BITMAPINFOHEADER stored{};
+        LONG storedBytes = sizeof stored;
+        ASSERT_EQ(AVIStreamReadFormat(compressed, 0, &stored, &storedBytes), AVIERR_OK);
+        EXPECT_EQ(stored.biCompression, c.fourcc) << "the file holds the compressor's format";
+        for (int i = 0; i < kFrames; ++i) {
+            LONG samples = 0;
+            LONG bytes = 0;
+            ASSERT_EQ(AVIStreamWrite(compressed, i, 1, MakeDibFrame(kWidth, kHeight, i).data(),
+                                     static_cast<LONG>(format.biSizeImage), 0, &samples, &bytes),
+                      AVIERR_OK);
+            EXPECT_EQ(samples, 1);
+            EXPECT_GT(bytes, 0);
+            EXPECT_LT(bytes, static_cast<LONG>(format.biSizeImage)) << "frame " << i;
+        }
+        AVIStreamRelease(compressed);
+        AVIStreamRelease(stream);
+        EXPECT_EQ(AVIFileFinish(file), AVIERR_OK);
+        AVIFileRelease(file);
+
+        const DecodedVideo video = DecodeVideo(path);
+        ASSERT_TRUE(video.opened);
+        EXPECT_EQ(video.codecTag, c.fourcc);
+        ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i) {
+            EXPECT_GE(Psnr(video.frames[i], TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight)), c.minPsnr)
+                << "frame " << i;
+            EXPECT_EQ(video.keyFrames[i], c.keyFrameEvery == 0 || i % c.keyFrameEvery == 0) << "frame " << i;
+        }
+    }
 }
 
 struct ChildReport {
