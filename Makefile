@@ -1,5 +1,8 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# ON makes every warning an error in each build below; CI (.ci/run) sets it.
+TORVINA_WERROR ?= OFF
+export TORVINA_WERROR
 
 .PHONY: run test sanitize-fuzz tsan format format-check deps build
 
@@ -25,7 +28,7 @@ format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DTORVINA_WERROR=$(TORVINA_WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 deps:

@@ -12,8 +12,9 @@ public:
     CFrameLoader(const CFrameLoader&) = delete;
     CFrameLoader& operator=(const CFrameLoader&) = delete;
 
-    // The 24-bit frame, or NULL with every block released (a file that does not load, or an image
-    // whose size or form differs from the one before).
+    // The 24-bit frame, or NULL with every block released (a file that cannot be read or decoded,
+    // or an image whose size or form differs from the one before). A file whose extension no
+    // reader knows is not opened: the frame before is returned as it was, NULL before the first.
     BITMAPINFOHEADER* Load(LPCWSTR path);
     BITMAPINFOHEADER* Frame() const { return m_shown ? m_shown : m_decoded; }
     // The block files are decoded into: its width, height and bit count are what the next file

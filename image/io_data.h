@@ -1,4 +1,5 @@
-// The frame-pipeline bundle the player view holds: interlacing, luminance table and resampler.
+// The frame-pipeline bundle a conversion run holds (app/conversion_run.h): interlacing, luminance
+// table and resampler.
 #pragma once
 
 #include "image/img_lumi.h"

@@ -14,12 +14,13 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitize/lsan.supp:print_suppressio
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== test suite under ASan + UBSan + LSan (build-asan)"
-cmake -S . -B build-asan -G Ninja -DTORVINA_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DTORVINA_SANITIZE=ON -DTORVINA_WERROR="${TORVINA_WERROR:-OFF}" >/dev/null
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ctest --output-on-failure -j "$JOBS")
 
 echo "== fuzzers (build-fuzz, clang)"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTORVINA_FUZZ=ON >/dev/null
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTORVINA_FUZZ=ON \
+  -DTORVINA_WERROR="${TORVINA_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$JOBS" --target fuzzers
 for seeds in tests/fuzz/corpus/*/; do
   name=$(basename "$seeds")

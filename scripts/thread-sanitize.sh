@@ -10,7 +10,7 @@ JOBS=${JOBS:-$(nproc)}
 export TSAN_OPTIONS="suppressions=$(pwd)/tests/sanitize/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 
 echo "== test suite under ThreadSanitizer (build-tsan)"
-cmake -S . -B build-tsan -G Ninja -DTORVINA_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -G Ninja -DTORVINA_TSAN=ON -DTORVINA_WERROR="${TORVINA_WERROR:-OFF}" >/dev/null
 cmake --build build-tsan -j "$JOBS"
 (cd build-tsan && ctest --output-on-failure -j "$JOBS")
 echo "== ThreadSanitizer passed"

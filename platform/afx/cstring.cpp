@@ -62,8 +62,10 @@ std::string NarrowSpec(const FormatSpec& spec, const char* sizePrefix, char conv
     std::string s = "%" + spec.flags;
     if (spec.width >= 0)
         s += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        s += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        s += '.';
+        s += std::to_string(spec.precision);
+    }
     s += sizePrefix;
     s += conversion;
     return s;

@@ -215,7 +215,7 @@ std::vector<uint8_t> AviMuxer::BuildHeader() const
     return std::move(w.Data());
 }
 
-bool AviMuxer::LayOut()
+void AviMuxer::LayOut()
 {
     for (size_t i = 0; i < m_streams.size(); ++i) {
         Stream& s = m_streams[i];
@@ -228,19 +228,34 @@ bool AviMuxer::LayOut()
         s.chunkId = StreamTag(static_cast<int>(i), s.info.fccType == streamtypeAUDIO ? "wb" : compressed ? "dc" : "db");
     }
     m_laidOut = true;
-    const uint8_t riff[12] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
     const std::vector<uint8_t> header = BuildHeader();
     m_headerBytes = header.size();
-    m_partCount = 1;
-    m_riffStart = 0;
-    m_moviStart = sizeof riff + header.size();
-    const uint8_t movi[12] = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'm', 'o', 'v', 'i'};
-    if (!m_sink.Append(riff, sizeof riff) || !m_sink.Append(header.data(), header.size()) ||
-        !m_sink.Append(movi, sizeof movi)) {
-        m_failed = true;
-        return false;
-    }
-    return true;
+    StartPart(Tag("AVI "), header);
+}
+
+void AviMuxer::StartPart(FOURCC form, const std::vector<uint8_t>& headerList)
+{
+    ByteWriter w;
+    // The two sizes are left open here and patched when the part ends.
+    w.Open(Tag("RIFF"));
+    w.Tag(form);
+    w.Bytes(headerList.data(), headerList.size());
+    w.Open(Tag("LIST"));
+    w.Tag(Tag("movi"));
+    m_riffStart = m_sink.End();
+    m_moviStart = m_riffStart + 12 + headerList.size();
+    // A part is never empty: its start goes to the disk with its first chunk.
+    m_sink.Hold(w.Data().data(), w.Data().size());
+    ++m_partCount;
+}
+
+bool AviMuxer::AppendChunk(FOURCC id, const void* data, size_t bytes)
+{
+    ByteWriter head;
+    head.Tag(id);
+    head.U32(static_cast<uint32_t>(bytes));
+    static constexpr uint8_t kPad = 0;
+    return m_sink.Append({{head.Data().data(), head.Data().size()}, {data, bytes}, {&kPad, bytes & 1}});
 }
 
 size_t AviMuxer::PendingIndexBytes() const
@@ -268,8 +283,6 @@ bool AviMuxer::WriteStandardIndexes()
         if (s.partChunks.empty())
             continue;
         ByteWriter w;
-        const size_t ix = w.Open(
-            mmioFOURCC('i', 'x', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)));
         w.U16(2);
         w.U8(0);
         w.U8(1); // an index of chunks
@@ -281,13 +294,13 @@ bool AviMuxer::WriteStandardIndexes()
             w.U32(static_cast<uint32_t>(e.offset + 8 - m_moviStart));
             w.U32(e.bytes | (e.key ? 0 : kNotKeyFrame));
         }
-        w.Close(ix);
         const uint64_t at = m_sink.End();
-        if (!m_sink.Append(w.Data().data(), w.Data().size())) {
+        if (!AppendChunk(mmioFOURCC('i', 'x', static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)),
+                         w.Data().data(), w.Data().size())) {
             ok = false;
             continue;
         }
-        s.superIndex.push_back({at, static_cast<uint32_t>(w.Data().size()), s.partSamples});
+        s.superIndex.push_back({at, static_cast<uint32_t>(m_sink.End() - at), s.partSamples});
     }
     return ok;
 }
@@ -300,7 +313,6 @@ bool AviMuxer::EndPart(bool last)
     PatchSize(m_moviStart + 4, m_sink.End());
     if (m_partCount == 1) {
         ByteWriter w;
-        const size_t idx1 = w.Open(Tag("idx1"));
         const uint64_t base = m_moviStart + 8;
         for (const LegacyEntry& e : m_legacyIndex) {
             w.Tag(e.chunkId);
@@ -308,8 +320,7 @@ bool AviMuxer::EndPart(bool last)
             w.U32(static_cast<uint32_t>(e.offset - base));
             w.U32(e.bytes);
         }
-        w.Close(idx1);
-        m_hasLegacyIndex = m_sink.Append(w.Data().data(), w.Data().size());
+        m_hasLegacyIndex = AppendChunk(Tag("idx1"), w.Data().data(), w.Data().size());
         ok = ok && m_hasLegacyIndex;
         m_legacyIndex.clear();
         m_legacyIndex.shrink_to_fit();
@@ -322,25 +333,12 @@ bool AviMuxer::EndPart(bool last)
     return ok;
 }
 
-bool AviMuxer::StartPart()
-{
-    const uint64_t start = m_sink.End();
-    const uint8_t heads[24] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', 'X',
-                               'L', 'I', 'S', 'T', 0, 0, 0, 0, 'm', 'o', 'v', 'i'};
-    if (!m_sink.Append(heads, sizeof heads))
-        return false;
-    m_riffStart = start;
-    m_moviStart = start + 12;
-    ++m_partCount;
-    return true;
-}
-
 bool AviMuxer::WriteChunk(int stream, const void* data, size_t bytes, bool key, uint32_t samples)
 {
     if (stream < 0 || stream >= StreamCount() || !m_sink.IsOpen() || bytes > 0x7FFFFFF0u)
         return false;
-    if (!m_laidOut && !LayOut())
-        return false;
+    if (!m_laidOut)
+        LayOut();
     const size_t total = 8 + bytes + (bytes & 1);
     bool partHasChunks = false;
     for (const Stream& s : m_streams)
@@ -351,21 +349,13 @@ bool AviMuxer::WriteChunk(int stream, const void* data, size_t bytes, bool key, 
         // A part whose indexes are missing leaves the file damaged: Finish must not report success.
         if (!EndPart(false))
             m_failed = true;
-        if (!StartPart())
-            return false;
+        StartPart(Tag("AVIX"), {});
     }
 
     Stream& s = m_streams[stream];
     const uint64_t start = m_sink.End();
-    const uint32_t head[2] = {s.chunkId, static_cast<uint32_t>(bytes)};
-    const uint8_t pad = 0;
-    if (!m_sink.Append(head, sizeof head) || (bytes && !m_sink.Append(data, bytes)) ||
-        ((bytes & 1) && !m_sink.Append(&pad, 1))) {
-        // A chunk header left behind would announce data that is not there.
-        if (!m_sink.TruncateTo(start))
-            m_failed = true;
+    if (!AppendChunk(s.chunkId, data, bytes))
         return false;
-    }
     s.partChunks.push_back({start, static_cast<uint32_t>(bytes), key});
     if (m_partCount == 1) {
         m_legacyIndex.push_back({s.chunkId, key ? AVIIF_KEYFRAME : 0, start, static_cast<uint32_t>(bytes)});
@@ -383,15 +373,13 @@ bool AviMuxer::Finish()
 {
     if (!m_sink.IsOpen())
         return false;
-    if (!m_laidOut && !LayOut())
+    if (!m_laidOut)
+        LayOut();
+    if (!EndPart(true))
         m_failed = true;
-    if (m_laidOut) {
-        if (!EndPart(true))
-            m_failed = true;
-        const std::vector<uint8_t> header = BuildHeader();
-        if (header.size() != m_headerBytes || !m_sink.WriteAt(12, header.data(), header.size()))
-            m_failed = true;
-    }
+    const std::vector<uint8_t> header = BuildHeader();
+    if (header.size() != m_headerBytes || !m_sink.WriteAt(12, header.data(), header.size()))
+        m_failed = true;
     if (!m_sink.Close())
         m_failed = true;
     return !m_failed;

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] bool SetFormat(int stream, const void* format, size_t bytes);
     const std::vector<uint8_t>& Format(int stream) const { return m_streams[stream].format; }
     const AVISTREAMINFOW& Info(int stream) const { return m_streams[stream].info; }
-    // Appends one chunk of the given number of samples; on failure nothing of it stays.
+    // Appends one chunk of the given number of samples, in one write: it is in the file when this
+    // returns true, and on failure nothing of it stays.
     [[nodiscard]] bool WriteChunk(int stream, const void* data, size_t bytes, bool key, uint32_t samples);
     // Writes the indexes and the final headers; the file stays readable even when it fails.
     [[nodiscard]] bool Finish();
@@ -58,8 +59,13 @@ private:
     };
 
     std::vector<uint8_t> BuildHeader() const;
-    [[nodiscard]] bool LayOut();
-    [[nodiscard]] bool StartPart();
+    void LayOut();
+    // Opens a RIFF part of the given form with its 'movi' list, the header list between them;
+    // EndPart closes both.
+    void StartPart(FOURCC form, const std::vector<uint8_t>& headerList);
+    // One chunk at the end of the file: its head, the data and a pad byte to an even size; on
+    // failure nothing of it stays.
+    [[nodiscard]] bool AppendChunk(FOURCC id, const void* data, size_t bytes);
     [[nodiscard]] bool EndPart(bool last);
     [[nodiscard]] bool WriteStandardIndexes();
     size_t PendingIndexBytes() const;

@@ -73,7 +73,8 @@ private:
     std::vector<std::unique_ptr<CompressorInstance>> m_twins;
     const size_t m_frameBytes;
     const Sink m_sink;
-    // Made once and never resized: the compressions in flight hold their slot's address.
+    // Filled by Start and never resized after, so the compressions in flight may hold their slot's
+    // address; a slot's input copy is made when a frame first needs it (FreeSlot).
     std::vector<Slot> m_slots;
     // Guarded by m_lock from here on.
     int m_opened = 0; // slots whose copy has been made

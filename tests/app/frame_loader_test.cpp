@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,6 +99,24 @@ TEST(FrameLoaderTest, TwentyFourBitFramesAreTheReadersOwnBlock)
     EXPECT_EQ(loader.Load(dir.Path(u"b.bmp")), first);
     EXPECT_EQ(loader.Load(dir.Path(u"missing.bmp")), nullptr);
     EXPECT_EQ(loader.Frame(), nullptr);
+}
+
+TEST(FrameLoaderTest, AFileOfAnExtensionNoReaderKnowsLeavesTheFrameBefore)
+{
+    TempDir dir;
+    CResImgFile writer;
+    DibPtr frame(AcquireFrameBlock(nullptr, 6, 4));
+    std::fill_n(DibPixels(frame.get()), DibRowStride(6) * 4, BYTE{0x80});
+    ASSERT_EQ(writer.Save(DibPixels(frame.get()), frame.get(), dir.Path(u"a.bmp"), 0), 1);
+    CFrameLoader loader;
+    EXPECT_EQ(loader.Load(dir.Path(u"a.gif")), nullptr) << "nothing loaded before";
+    BITMAPINFOHEADER* first = loader.Load(dir.Path(u"a.bmp"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(loader.Load(dir.Path(u"a.gif")), first);
+    CFrameLoader again;
+    BITMAPINFOHEADER* read = again.Load(dir.Path(u"a.bmp"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::memcmp(DibPixels(first), DibPixels(read), DibRowStride(6) * 4), 0) << "as it was";
 }
 
 TEST(FrameLoaderTest, SwapFrameExchangesTheBlocksOfFramesOfOneSizeAndForm)

@@ -4,6 +4,7 @@
 #include "tests/dialogs/dialog_test_support.h"
 
 #include <QKeyEvent>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,15 @@ TEST(AboutBox, IsAnEllipseWithoutCaptionNamingTheProgramAndItsVersion)
     const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
         version = ItemText(d, IDC_VERSION);
         frameless = WidgetOf(&d)->windowFlags().testFlag(Qt::FramelessWindowHint);
-        masked = !WidgetOf(&d)->mask().isEmpty();
+        // An ellipse over the window: its corners cut away, its centre and the middles of its edges kept.
+        const QWidget* window = WidgetOf(&d);
+        const QRegion mask = window->mask();
+        const int w = window->width(), h = window->height();
+        masked = !mask.isEmpty();
+        for (const QPoint corner : {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
+            EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+        for (const QPoint inside : {QPoint(w / 2, h / 2), QPoint(w / 2, 3), QPoint(6, h / 2), QPoint(w - 6, h / 2)})
+            EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
         Press(d, Qt::Key_Escape);
         escapeKeptItOpen = IsWindow(d.m_hWnd) && d.IsWindowVisible();
         Press(d, Qt::Key_Return);

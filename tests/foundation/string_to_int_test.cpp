@@ -20,6 +20,9 @@ TEST(StringToInt, ReadsLikeTheRuntimeAndKeepsTheLow32Bits)
         {u"-2147483648", -2147483647 - 1},
         {u"99999999999999999999", -1},
         {u"9223372036854775807", -1},
+        // One past either end of the 64-bit range saturates there.
+        {u"9223372036854775808", -1},
+        {u"-9223372036854775809", 0},
         {u"-99999999999999999999", 0},
         {u"12 34", 12},
         {u"\u3000"

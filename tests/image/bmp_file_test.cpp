@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,22 +35,27 @@ Bytes BuildBmp(const BmpLayout& layout, const Bytes& palette, const Bytes& pixel
     info.biBitCount = layout.bitCount;
     info.biCompression = layout.compression;
     info.biClrUsed = layout.coloursUsed;
-    Bytes out;
-    AppendRaw(out, file);
-    AppendRaw(out, info);
-    out.resize(out.size() + (layout.infoSize > 40 ? layout.infoSize - 40 : 0), 0);
-    out.insert(out.end(), palette.begin(), palette.end());
-    out.resize(out.size() + layout.gapBeforePixels, 0x55);
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    // The whole info header is written even when the layout claims it shorter.
+    const size_t paletteAt = sizeof file + std::max<size_t>(layout.infoSize, sizeof info);
+    const size_t pixelsAt = paletteAt + palette.size() + layout.gapBeforePixels;
+    Bytes out(pixelsAt + pixels.size(), 0);
+    std::memcpy(out.data(), &file, sizeof file);
+    std::memcpy(out.data() + sizeof file, &info, sizeof info);
+    std::copy(palette.begin(), palette.end(), out.begin() + static_cast<ptrdiff_t>(paletteAt));
+    std::fill_n(out.begin() + static_cast<ptrdiff_t>(paletteAt + palette.size()), layout.gapBeforePixels, 0x55);
+    std::copy(pixels.begin(), pixels.end(), out.begin() + static_cast<ptrdiff_t>(pixelsAt));
     return out;
 }
 
 // Palette entry i is blue i, green 255 - i, red i / 2.
 Bytes Palette(int entries)
 {
-    Bytes out;
-    for (int i = 0; i < entries; ++i)
-        out.insert(out.end(), {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0});
+    Bytes out(4 * static_cast<size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        out[4 * i] = static_cast<uint8_t>(i);
+        out[4 * i + 1] = static_cast<uint8_t>(255 - i);
+        out[4 * i + 2] = static_cast<uint8_t>(i / 2);
+    }
     return out;
 }
 

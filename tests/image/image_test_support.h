@@ -5,6 +5,7 @@
 #include "tests/support/test_support.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ bool FileExists(const std::string& path);
 template <typename T>
 void AppendRaw(Bytes& out, const T& value)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }

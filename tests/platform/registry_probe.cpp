@@ -77,7 +77,9 @@ int Loop(const char* keyName, int rounds)
     std::vector<BYTE> blob(3000);
     for (int round = 1; round <= rounds; ++round) {
         for (int i = 0; i < 10; ++i) {
-            if (SetDword(key, u"v" + Wide(std::to_string(i).c_str()), static_cast<DWORD>(round)) != ERROR_SUCCESS)
+            std::u16string name = u"v";
+            name += Wide(std::to_string(i).c_str());
+            if (SetDword(key, name, static_cast<DWORD>(round)) != ERROR_SUCCESS)
                 return 4;
         }
         std::memset(blob.data(), round & 0xFF, blob.size());

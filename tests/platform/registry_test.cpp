@@ -41,6 +41,14 @@ std::vector<BYTE> Utf16Bytes(std::u16string_view text)
     return bytes;
 }
 
+// A letter and a number, appended: GCC 12 warns falsely at -O3 on a literal + std::string.
+std::string ValueName(char letter, int i)
+{
+    std::string name(1, letter);
+    name += std::to_string(i);
+    return name;
+}
+
 std::string Hex(const std::vector<BYTE>& bytes)
 {
     std::string text;
@@ -215,7 +223,7 @@ TEST_F(RegistryTest, KilledWriterLeavesEveryValueOldOrNew)
         ASSERT_EQ(values.size(), 11u);
         std::vector<DWORD> rounds;
         for (int i = 0; i < 10; ++i) {
-            const std::string dump = values.at("v" + std::to_string(i));
+            const std::string dump = values.at(ValueName('v', i));
             ASSERT_EQ(dump.size(), 10u);
             const DWORD value = static_cast<DWORD>(std::stoul(dump.substr(2, 2), nullptr, 16) |
                                                    (std::stoul(dump.substr(4, 2), nullptr, 16) << 8));
@@ -255,8 +263,8 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing)
         HKEY key = Create(u"Software\\Both");
         for (DWORD i = 0; i < 50; ++i)
             ASSERT_EQ(SetDword(key,
-                               (u"c" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                std::u16string(1, static_cast<char16_t>(u'0' + i / 26)))
+                               std::u16string{u'c', static_cast<char16_t>(u'A' + i % 26),
+                                              static_cast<char16_t>(u'0' + i / 26)}
                                    .c_str(),
                                i),
                       ERROR_SUCCESS);
@@ -267,8 +275,8 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing)
     const auto values = DumpInNewProcess("Software\\Both");
     EXPECT_EQ(values.size(), 350u);
     for (int i = 0; i < 150; ++i) {
-        EXPECT_TRUE(values.contains("a" + std::to_string(i))) << i;
-        EXPECT_TRUE(values.contains("b" + std::to_string(i))) << i;
+        EXPECT_TRUE(values.contains(ValueName('a', i))) << i;
+        EXPECT_TRUE(values.contains(ValueName('b', i))) << i;
     }
 }
 

@@ -56,20 +56,26 @@ TEST(FramesAhead, StandAloneCompressorsWriteExactlyThePacketsOfTheSequentialCall
 {
     if (!PoolHasWorkers())
         GTEST_SKIP() << "one CPU: frames are compressed one by one";
-    const struct {
+    struct Case {
         FOURCC code;
         int width;
         int height;
-    } cases[] = {
-        {mmioFOURCC('M', 'J', 'P', 'G'), 320, 240},
-        {mmioFOURCC('H', 'F', 'Y', 'U'), 98, 50},
-        {mmioFOURCC('U', 'L', 'R', 'G'), 64, 48},
-        {mmioFOURCC('M', 'P', 'N', 'G'), 66, 40},
     };
-    constexpr int kFrames = 12;
-    for (const auto& c : cases) {
-        if (!FindInstalledCompressor(c.code))
+    // Every compressor whose frames stand alone, at a size whose rows are not whole words; the
+    // bands encoder at one it splits into several bands.
+    std::vector<Case> cases;
+    for (const vfw::CompressorDescriptor* d : vfw::InstalledCompressors()) {
+        if (d->flags & VIDCF_TEMPORAL)
             continue;
+        if (d->engine == vfw::CompressorEngine::JpegBands)
+            cases.push_back({d->fourcc, 320, 240});
+        else
+            cases.push_back({d->fourcc, (98 + d->sizeStep.width - 1) / d->sizeStep.width * d->sizeStep.width,
+                             (50 + d->sizeStep.height - 1) / d->sizeStep.height * d->sizeStep.height});
+    }
+    ASSERT_FALSE(cases.empty()) << "Motion JPEG, on libjpeg-turbo, is always there";
+    constexpr int kFrames = 12;
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.code), 4));
         const BITMAPINFOHEADER header = MakeDibHeader(c.width, c.height);
         std::vector<std::vector<uint8_t>> frames;

@@ -21,6 +21,7 @@ TEST(MissingSilenceBytes, FillsUpToTheVideoAndLeavesAGapBeyondOneBlockUnfilled)
         {"29.97 fps, 3.3367 s against 3.125 s", 100, 10000, 299700, 600000, 48000, 2, 16, 40640},
         {"audio already longer", 100, 10000, 299700, 640800, 48000, 2, 16, -156},
         {"8-bit mono", 3, 1, 2, 1000, 8000, 1, 8, 11000},
+        {"a gap of 2666.67 samples rounds to the nearest", 1, 1, 3, 0, 8000, 1, 8, 2667},
         {"no video rate", 100, 10000, 0, 0, 48000, 2, 16, 0},
         {"no channels", 100, 10000, 299700, 0, 48000, 0, 16, 0},
         {"no sample rate", 100, 10000, 299700, 0, 0, 2, 16, 0},

@@ -1,5 +1,6 @@
 #include "writers/wav_acm.h"
 
+#include "platform/av/av_handles.h"
 #include "platform/win/text.h"
 #include "tests/support/decoded_video.h"
 #include "tests/support/path_text.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -55,6 +57,73 @@ std::vector<uint8_t> Tone(size_t bytes)
     }
     return data;
 }
+
+std::vector<int16_t> Samples(const std::vector<uint8_t>& bytes)
+{
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// Stereo frames averaged to one channel.
+std::vector<int16_t> Downmixed(const std::vector<int16_t>& stereo)
+{
+    std::vector<int16_t> mono(stereo.size() / 2);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = static_cast<int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2);
+    return mono;
+}
+
+// Converted blocks decoded by libavcodec's own decoder of the format: 16-bit samples, channels
+// interleaved.
+std::vector<int16_t> DecodeBlocks(AVCodecID id, const WAVEFORMATEX& format, const std::vector<uint8_t>& bytes)
+{
+    std::vector<int16_t> samples;
+    av::CodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(id)));
+    if (!decoder)
+        return samples;
+    decoder->sample_rate = static_cast<int>(format.nSamplesPerSec);
+    av_channel_layout_default(&decoder->ch_layout, format.nChannels);
+    decoder->block_align = format.nBlockAlign;
+    decoder->bits_per_coded_sample = format.wBitsPerSample;
+    if (avcodec_open2(decoder.get(), nullptr, nullptr) < 0)
+        return samples;
+    av::PacketPtr packet(av_packet_alloc());
+    av::FramePtr frame(av_frame_alloc());
+    for (size_t at = 0; at + format.nBlockAlign <= bytes.size(); at += format.nBlockAlign) {
+        packet->data = const_cast<uint8_t*>(bytes.data() + at);
+        packet->size = format.nBlockAlign;
+        if (avcodec_send_packet(decoder.get(), packet.get()) < 0)
+            return {};
+        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
+            const int channels = frame->ch_layout.nb_channels;
+            const bool planar = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format));
+            for (int i = 0; i < frame->nb_samples; ++i)
+                for (int c = 0; c < channels; ++c)
+                    samples.push_back(planar ? reinterpret_cast<const int16_t*>(frame->extended_data[c])[i]
+                                             : reinterpret_cast<const int16_t*>(frame->data[0])[i * channels + c]);
+        }
+    }
+    return samples;
+}
+
+// How far the decoded samples follow the reference, in dB: the reference's power over that of the
+// difference, over the reference's length. A silent or garbled output scores far below zero.
+double SignalToNoise(const std::vector<int16_t>& decoded, const std::vector<int16_t>& reference)
+{
+    if (decoded.size() < reference.size() || reference.empty())
+        return -1000;
+    double signal = 0;
+    double noise = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        signal += double(reference[i]) * reference[i];
+        noise += (double(decoded[i]) - reference[i]) * (double(decoded[i]) - reference[i]);
+    }
+    return 10 * std::log10(signal / std::max(noise, 1.0));
+}
+
+// 4-bit ADPCM keeps the slow test tone about 40 dB above its error.
+constexpr double kAdpcmFloorDb = 30;
 
 struct Collector {
     std::vector<uint8_t> bytes;
@@ -145,6 +214,10 @@ TEST(WavAcm, ACompressedTargetWithoutASourceConvertsInOneStageFromTheSuggestedPc
     ASSERT_TRUE(acm.Flush(&Collector::Take, &out));
     EXPECT_EQ(out.calls.back(), 512);
     EXPECT_EQ(out.bytes.size() % 512, 0u);
+    std::vector<int16_t> written = Samples(small);
+    const std::vector<int16_t> more = Samples(big);
+    written.insert(written.end(), more.begin(), more.end());
+    EXPECT_GT(SignalToNoise(DecodeBlocks(AV_CODEC_ID_ADPCM_IMA_WAV, ima.format, out.bytes), written), kAdpcmFloorDb);
     acm.Reset();
     EXPECT_EQ(*acm.GetTargetFormat(), nullptr);
     EXPECT_EQ(acm.GetSourceBytes(), 0);
@@ -169,6 +242,8 @@ TEST(WavAcm, APcmSourceOtherThanTheSuggestedFormatConvertsInTwoStages)
     ASSERT_TRUE(acm.Flush(&Collector::Take, &out));
     // 50000 mono samples make 50000 / 505 blocks, rounded up.
     EXPECT_EQ(out.bytes.size(), static_cast<size_t>((50000 + 504) / 505) * 256);
+    EXPECT_GT(SignalToNoise(DecodeBlocks(AV_CODEC_ID_ADPCM_IMA_WAV, ima.format, out.bytes), Downmixed(Samples(data))),
+              kAdpcmFloorDb);
 }
 
 TEST(WavAcm, MsAdpcmTargetsGetWholeBlocks)
@@ -191,6 +266,7 @@ TEST(WavAcm, MsAdpcmTargetsGetWholeBlocks)
     ASSERT_TRUE(acm.Flush(&Collector::Take, &out));
     // A stereo block holds 1012 sample frames.
     EXPECT_EQ(out.bytes.size(), 30u * 1024);
+    EXPECT_GT(SignalToNoise(DecodeBlocks(AV_CODEC_ID_ADPCM_MS, ms, out.bytes), Samples(data)), kAdpcmFloorDb);
 }
 
 TEST(WavAcm, ACallbackThatRefusesEndsWriteAtOnce)

@@ -105,7 +105,7 @@ TEST(PictureConverter, ASampleShorterThanAFrameGivesNoPictureInItsTurn)
                                                                            AV_PIX_FMT_YUV420P);
     ASSERT_TRUE(converter);
     std::vector<BYTE> shortFrame = Pixels(1);
-    shortFrame.resize(shortFrame.size() - 1);
+    shortFrame.pop_back();
     converter->Add(Sample(Pixels(0)));
     converter->Add(Sample(shortFrame));
     converter->Add(Sample(Pixels(2)));

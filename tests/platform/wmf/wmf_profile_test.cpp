@@ -20,11 +20,9 @@ const char* kAudioGuid = "{73647561-0000-0010-8000-00AA00389B71}";
 
 std::string VideoConfig(const std::string& fourcc, int width, int height, int bitRate, const std::string& extra = "")
 {
-    const std::string subtype = "{" + [&] {
-        char text[9];
-        std::snprintf(text, sizeof text, "%02X%02X%02X%02X", fourcc[3], fourcc[2], fourcc[1], fourcc[0]);
-        return std::string(text);
-    }() + "-0000-0010-8000-00AA00389B71}";
+    char subtype[40];
+    std::snprintf(subtype, sizeof subtype, "{%02X%02X%02X%02X-0000-0010-8000-00AA00389B71}", fourcc[3], fourcc[2],
+                  fourcc[1], fourcc[0]);
     return "<streamconfig majortype=\"" + std::string(kVideoGuid) + "\" streamnumber=\"2\" bitrate=\"" +
            std::to_string(bitRate) + "\" bufferwindow=\"5000\"" + extra + ">" +
            "<videomediaprops maxkeyframespacing=\"80000000\" quality=\"75\"/>"
