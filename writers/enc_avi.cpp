@@ -101,19 +101,8 @@ int CEncAVI::FinishFrames()
     if (failure == vfw::FrameAheadCompressor::Failure::None)
         return 0;
     // The frames after the one that failed were dropped too; the next frame goes in its place.
-    m_framePosition = m_writtenPosition;
+    m_framePosition = m_aheadFirst + static_cast<LONG>(m_ahead->Kept());
     return failure == vfw::FrameAheadCompressor::Failure::Compress ? kErrorAviCompressFrame : kErrorAviStreamWrite;
-}
-
-bool CEncAVI::WriteCompressedFrame(const vfw::EncodedFrame& frame)
-{
-    LONG written = 0;
-    if (frame.bytes > 0x7FFFFFFF ||
-        AVIStreamWrite(m_videoStream, m_writtenPosition.load(), 1, frame.data, static_cast<LONG>(frame.bytes),
-                       frame.key ? AVIIF_KEYFRAME : 0, &written, nullptr) != AVIERR_OK)
-        return false;
-    ++m_writtenPosition;
-    return true;
 }
 
 int CEncAVI::WriteFrame(const void* bits)
@@ -145,7 +134,7 @@ int CEncAVI::Close()
     CloseCompressor();
     std::memset(&m_frameHeader, 0, sizeof m_frameHeader);
     m_framePosition = 0;
-    m_writtenPosition = 0;
+    m_aheadFirst = 0;
     std::memset(&m_streamInfo, 0, sizeof m_streamInfo);
     return code;
 }
@@ -179,9 +168,8 @@ int CEncAVI_Comp::Open(CString path)
         return result;
     if (!ICSeqCompressFrameStart(&m_compVars, reinterpret_cast<const BITMAPINFO*>(&m_frameHeader)))
         return kErrorAviSequenceStart;
-    m_writtenPosition = m_framePosition;
-    m_ahead = vfw::FrameAheadCompressor::Start(
-        *m_compVars.hic, [this](const vfw::EncodedFrame& frame) { return WriteCompressedFrame(frame); });
+    m_aheadFirst = m_framePosition;
+    m_ahead = vfw::FrameAheadCompressor::Start(*m_compVars.hic, m_videoStream);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/vfw/vfw_types.h"
 #include "writers/enc_avi_setting.h"
 
-#include <atomic>
 #include <memory>
 
 class CEncAVI {
@@ -41,7 +40,10 @@ public:
     LONG GetFramePosition() const { return m_framePosition; }
     // The frames that have reached the file: the frames given, less those still compressed ahead.
     // May be asked while frames are in flight.
-    virtual LONG GetWrittenFrames() const { return m_ahead ? m_writtenPosition.load() : m_framePosition; }
+    virtual LONG GetWrittenFrames() const
+    {
+        return m_ahead ? m_aheadFirst + static_cast<LONG>(m_ahead->Kept()) : m_framePosition;
+    }
     const AVISTREAMINFOW& GetStreamInfo() const { return m_streamInfo; }
     const BITMAPINFOHEADER& GetFrameHeader() const { return m_frameHeader; }
     const COMPVARS& GetCompVars() const { return m_compVars; }
@@ -58,15 +60,11 @@ protected:
     COMPVARS m_compVars{};
     AVISTREAMINFOW m_streamInfo{};
     BITMAPINFOHEADER m_frameHeader{};
-    // Set on the sequential path when frames are compressed ahead; holds the compressor's frames
-    // until they are written.
+    // Set on the sequential path when frames are compressed ahead; writes the compressor's frames
+    // into the video stream itself.
     std::unique_ptr<vfw::FrameAheadCompressor> m_ahead;
-    // The frames compressed ahead that reached the file. Written only by m_ahead's sink while
-    // frames are in flight.
-    std::atomic<LONG> m_writtenPosition{0};
-
-    // m_ahead's sink: writes the next compressed frame to the video stream.
-    bool WriteCompressedFrame(const vfw::EncodedFrame& frame);
+    // The frame position when m_ahead started: its first frame's.
+    LONG m_aheadFirst = 0;
 };
 
 class CEncAVI_Comp : public CEncAVI {

@@ -4,6 +4,14 @@
 
 #include "writers/enc_avi_audio.h"
 
+// How a file's frames are written, chosen from what opening it with its compressor gave.
+enum class FrameWriting {
+    Sequence, // the compressor's sequence, frame after frame (or ahead, beside the caller)
+    Uncompressed, // 24-bit frames no compressor started a sequence for: stored as they are, through the stream
+    None, // the file did not open: the error stands
+};
+FrameWriting ChooseFrameWriting(int openResult, WORD bitCount);
+
 class CEncAVI2 : public CEncAVIAudioComp {
 public:
     int WriteFrame(const void* bits) override;

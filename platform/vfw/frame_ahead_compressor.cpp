@@ -71,6 +71,15 @@ std::unique_ptr<FrameAheadCompressor> FrameAheadCompressor::Start(CompressorInst
     return ahead;
 }
 
+std::unique_ptr<FrameAheadCompressor> FrameAheadCompressor::Start(CompressorInstance& begun, PAVISTREAM stream)
+{
+    return Start(begun, [stream](const EncodedFrame& frame) {
+        return frame.bytes <= 0x7FFFFFFF &&
+               AVIStreamWrite(stream, 0, 1, frame.data, static_cast<LONG>(frame.bytes), frame.key ? AVIIF_KEYFRAME : 0,
+                              nullptr, nullptr) == AVIERR_OK;
+    });
+}
+
 FrameAheadCompressor::FrameAheadCompressor(size_t frameBytes, Sink sink)
     : m_frameBytes(frameBytes), m_sink(std::move(sink))
 {
@@ -170,7 +179,9 @@ void FrameAheadCompressor::HandOver(std::unique_lock<std::mutex>& lock)
                 lock.unlock();
                 const bool kept = m_sink(oldest.output);
                 lock.lock();
-                if (!kept)
+                if (kept)
+                    ++m_kept;
+                else
                     m_failure = Failure::Sink;
             }
         }

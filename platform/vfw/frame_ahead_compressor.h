@@ -5,8 +5,10 @@
 // the caller's thread neither compresses nor writes.
 #pragma once
 
+#include "platform/vfw/avifile.h"
 #include "platform/vfw/compressor_instance.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,6 +37,9 @@ public:
     // outlive the result and is not to be used by anyone else meanwhile; so must whatever the sink writes to, until
     // Finish has returned.
     static std::unique_ptr<FrameAheadCompressor> Start(CompressorInstance& begun, Sink sink);
+    // The sink is the stream, which must outlive the result: each compressed frame is written into
+    // it as its next chunk, so the frames reach the file without going back through the caller.
+    static std::unique_ptr<FrameAheadCompressor> Start(CompressorInstance& begun, PAVISTREAM stream);
     // Waits for the frames in flight; those not yet handed to the sink are dropped.
     ~FrameAheadCompressor();
     FrameAheadCompressor(const FrameAheadCompressor&) = delete;
@@ -48,6 +53,9 @@ public:
     // that stopped them, if any, and clears it, so that frames can be added again.
     Failure Finish();
     int Depth() const { return static_cast<int>(m_slots.size()); }
+    // The frames the sink has kept since Start, failures and Finish notwithstanding; may be asked
+    // while frames are in flight.
+    int64_t Kept() const { return m_kept.load(); }
     // Slots whose copy has been made.
     int Opened();
 
@@ -86,6 +94,7 @@ private:
     bool m_handing = false; // a worker is handing frames over
     bool m_dropping = false; // being destroyed: nothing more reaches the sink
     Failure m_failure = Failure::None;
+    std::atomic<int64_t> m_kept{0};
     std::mutex m_lock;
     std::condition_variable m_changed;
 };

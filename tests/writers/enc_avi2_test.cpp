@@ -309,6 +309,27 @@ TEST(EncAvi2, UncompressedFramesTakeTheStreamPathAndCompressedOnesTheSequentialP
     EXPECT_EQ(mjpg->GetCompressOptions().dwFlags, 0x0Eu);
 }
 
+TEST(EncAvi2, OnlyA24BitSequenceThatCannotStartIsWrittenUncompressed)
+{
+    const struct {
+        int openResult;
+        WORD bitCount;
+        FrameWriting writing;
+    } cases[] = {
+        {0, 24, FrameWriting::Sequence},
+        {0, 32, FrameWriting::Sequence},
+        {kErrorAviSequenceStart, 24, FrameWriting::Uncompressed},
+        {kErrorAviSequenceStart, 32, FrameWriting::None},
+        {kErrorAviSequenceStart, 16, FrameWriting::None},
+        {kErrorAviSequenceStart, 8, FrameWriting::None},
+        {kErrorAviFileOpen, 24, FrameWriting::None},
+        {kErrorAviCompressedStream, 24, FrameWriting::None},
+        {kErrorAviSetFormat, 24, FrameWriting::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseFrameWriting(c.openResult, c.bitCount), c.writing) << c.openResult << " " << c.bitCount;
+}
+
 TEST(EncAvi2, StreamHeaderHoldsScaleTenThousandAndTheRate)
 {
     struct Case {

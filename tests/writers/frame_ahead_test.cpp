@@ -136,12 +136,14 @@ TEST(FramesAhead, AFrameThatCannotBeWrittenFailsAWriteOrFinishFrames)
                 code = writer.FinishFrames();
             EXPECT_EQ(code, kErrorAviStreamWrite);
             EXPECT_EQ(writer.GetFramePosition(), 3) << "the frames after the failed one are dropped";
+            EXPECT_EQ(writer.GetWrittenFrames(), 3) << "the file holds the frames before the failed one";
             EXPECT_EQ(writer.FinishFrames(), 0) << "nothing is left in flight after a failure";
         }
         // With room again, the next frame goes where the failed one would have gone.
         ASSERT_EQ(writer.WriteFrame(MakeDibFrame(96, 64, 5).data()), 0);
         ASSERT_EQ(writer.FinishFrames(), 0);
         EXPECT_EQ(writer.GetFramePosition(), 4);
+        EXPECT_EQ(writer.GetWrittenFrames(), 4);
         writer.Close();
 
         const DecodedVideo video = DecodeVideo(path);
@@ -202,6 +204,7 @@ TEST(FramesAhead, TheSinkGetsEachFrameInOrderOffTheCallersThread)
                   refused ? vfw::FrameAheadCompressor::Failure::Sink : vfw::FrameAheadCompressor::Failure::None);
         EXPECT_FALSE(onCaller);
         ASSERT_EQ(sunk.size(), refused ? c.refused : frames.size());
+        EXPECT_EQ(ahead->Kept(), static_cast<int64_t>(sunk.size()));
         for (size_t i = 0; i < sunk.size(); ++i)
             EXPECT_TRUE(sunk[i] == expected[i]) << "frame " << i;
         if (refused && c.refused + static_cast<size_t>(ahead->Depth()) < frames.size()) {
