@@ -1,7 +1,8 @@
 #include "bench/dialog_answerer.h"
 
 #include "platform/afx/cwnd.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>

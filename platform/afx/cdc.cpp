@@ -1,7 +1,8 @@
-#include "platform/afx/dib_blit.h"
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/window_host.h"
 #include "platform/win/dib_rows.h"
+
+#include "dib_blit.h"
+#include "gdi_internal.h"
+#include "window_host.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

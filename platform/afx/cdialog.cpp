@@ -1,13 +1,14 @@
 #include "platform/afx/cdialog.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/dialog_template.h"
-#include "platform/afx/dialog_units.h"
-#include "platform/afx/gdi_internal.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/window_classes.h"
-#include "platform/afx/window_placement.h"
+
+#include "controls_host.h"
+#include "dialog_units.h"
+#include "gdi_internal.h"
+#include "window_classes.h"
+#include "window_placement.h"
 
 #include <QEventLoop>
 #include <QScreen>

@@ -4,8 +4,9 @@
 #include "platform/afx/message_box.h"
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -5,13 +5,14 @@
 #include "platform/afx/create_struct.h"
 #include "platform/afx/cview.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/frame_host.h"
 #include "platform/afx/message_pump.h"
-#include "platform/afx/window_classes.h"
 
 #include "platform/afx/command_actions.h"
 #include "platform/afx/tool_bar.h"
 #include "platform/win/menu_resource.h"
+
+#include "frame_host.h"
+#include "window_classes.h"
 
 #include <QMenu>
 #include <QShortcut>

@@ -1,7 +1,8 @@
 #include "platform/afx/command_actions.h"
 
 #include "platform/afx/cframewnd.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QAction>
 #include <QActionGroup>

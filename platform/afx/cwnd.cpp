@@ -4,9 +4,10 @@
 
 #include "platform/afx/create_struct.h"
 #include "platform/afx/notify_lockout.h"
-#include "platform/afx/window_classes.h"
-#include "platform/afx/window_host.h"
 #include "platform/afx/window_widget.h"
+
+#include "window_classes.h"
+#include "window_host.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // CWnd's rectangles and coordinates, moving and placing windows.
 #include "platform/afx/cwnd.h"
 
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QScreen>
 

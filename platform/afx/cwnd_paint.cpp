@@ -2,7 +2,8 @@
 #include "platform/afx/cwnd.h"
 
 #include "platform/afx/cdc.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 

@@ -2,8 +2,9 @@
 #include "platform/afx/cwnd.h"
 
 #include "platform/afx/cmenu.h"
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/window_host.h"
+
+#include "gdi_internal.h"
+#include "window_host.h"
 
 BOOL CWnd::ShowWindow(int nCmdShow)
 {

@@ -2,8 +2,9 @@
 
 #include "platform/afx/cstring.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "platform/afx/radio_group.h"
 
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include <QAbstractButton>
 

@@ -1,9 +1,10 @@
 #include "platform/afx/shell.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/afx/icon.h"
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
+
+#include "controls_host.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "platform/afx/updown_arrow_keys.h"
 
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "platform/afx/visual_manager.h"
 
-#include "platform/afx/frame_host.h"
+#include "frame_host.h"
 
 #include <QApplication>
 

@@ -1,7 +1,6 @@
 #include "app/main_frame.h"
 #include "app/torvina_doc.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/frame_host.h"
 #include "platform/afx/visual_manager.h"
 #include "platform/win/process.h"
 #include "resources/resource_ids.h"
@@ -9,6 +8,8 @@
 #include "tests/support/qt_app.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/base_view.h"
+
+#include "frame_host.h"
 
 #include <QAction>
 #include <QDialog>

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "platform/afx/cwnd.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,10 +4,11 @@
 
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/cstring_printer.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/window_widget.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

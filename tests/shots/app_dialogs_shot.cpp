@@ -2,8 +2,9 @@
 // once it is on screen, for scripts/shots/main_window.sh to capture.
 #include "dialogs/my_about_dlg.h"
 #include "dialogs/output_dlg.h"
-#include "platform/afx/window_host.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>

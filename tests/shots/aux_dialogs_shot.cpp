@@ -8,8 +8,9 @@
 #include "dialogs/vob_list_dlg.h"
 #include "dialogs/volume_dlg.h"
 #include "dialogs/wma_set_dlg.h"
-#include "platform/afx/window_host.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -4,9 +4,10 @@
 #include "dialogs/resize_dlg.h"
 #include "dialogs/shorityu.h"
 #include "image/packed_dib.h"
-#include "platform/afx/window_host.h"
 #include "resources/clip_resize_ids.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>

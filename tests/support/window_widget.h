@@ -1,7 +1,7 @@
 // The toolkit widget behind a window object, for tests that look at or drive it directly.
 #pragma once
 
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include <QBackingStore>
 #include <QImage>

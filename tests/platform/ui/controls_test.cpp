@@ -1,9 +1,10 @@
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/dialog_template.h"
 #include "tests/support/qt_app.h"
+
+#include "controls_host.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -3,9 +3,10 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/dialog_template.h"
-#include "platform/afx/dialog_units.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "dialog_units.h"
+#include "window_host.h"
 
 #include <QDir>
 #include <QFontInfo>

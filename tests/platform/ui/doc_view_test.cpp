@@ -3,8 +3,9 @@
 #include "platform/afx/cview.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/doc_template.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "window_host.h"
 
 #include <QMainWindow>
 

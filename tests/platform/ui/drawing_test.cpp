@@ -3,6 +3,8 @@
 #include "tests/support/guarded_block.h"
 #include "tests/support/qt_app.h"
 
+#include "window_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -281,7 +283,6 @@ TEST_F(DrawingTest, FocusRectangleDrawnTwiceLeavesNoTrace)
 
 } // namespace
 
-#include "platform/afx/window_host.h"
 #include "tests/support/window_widget.h"
 
 #include <functional>

@@ -2,8 +2,9 @@
 #include "platform/afx/cmenu.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/message_map.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "window_host.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,8 +1,9 @@
 #include "platform/afx/controls.h"
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/gdi.h"
 #include "tests/support/qt_app.h"
+
+#include "controls_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include "platform/afx/cdc.h"
 #include "platform/afx/controls.h"
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cview.h"
-#include "platform/afx/gdi_internal.h"
 #include "platform/afx/icon.h"
-#include "platform/afx/input_state.h"
 #include "platform/afx/shell.h"
 #include "platform/win/text.h"
+
+#include "controls_host.h"
+#include "gdi_internal.h"
+#include "input_state.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -272,6 +273,19 @@ void WindowRecord::RevokeDropTarget(const DropTargetSink* sink)
         return;
     dropTarget = nullptr;
     widget->setAcceptDrops(acceptFiles);
+}
+
+bool RegisterDropTarget(HWND hWnd, DropTargetSink* sink)
+{
+    return WithWindow(hWnd, false, [&](WindowRecord& r) {
+        r.RegisterDropTarget(sink);
+        return true;
+    });
+}
+
+void RevokeDropTarget(HWND hWnd, const DropTargetSink* sink)
+{
+    WithWindow(hWnd, [&](WindowRecord& r) { r.RevokeDropTarget(sink); });
 }
 
 bool WindowRecord::EnableToolTips(bool enable) { return std::exchange(toolTips, enable); }

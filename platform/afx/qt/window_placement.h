@@ -2,6 +2,10 @@
 // screen without one, and always inside the screen's work area.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>

@@ -1,9 +1,10 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
-#include "platform/afx/control_host_support.h"
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/input_state.h"
 #include "platform/afx/radio_group.h"
+
+#include "control_host_support.h"
+#include "gdi_internal.h"
+#include "input_state.h"
 
 #include <QPainter>
 

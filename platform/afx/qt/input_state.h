@@ -1,6 +1,10 @@
 // Pointer and keyboard state as the toolkit events leave it, for the calls that ask outside an event.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include <QPoint>
 #include <QWidget>
 #include <Qt>

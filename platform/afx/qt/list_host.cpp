@@ -1,7 +1,7 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
-#include "platform/afx/control_host_support.h"
-#include "platform/afx/gdi_internal.h"
+#include "control_host_support.h"
+#include "gdi_internal.h"
 
 #include <QPainter>
 #include <QScrollBar>

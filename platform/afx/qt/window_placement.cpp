@@ -1,7 +1,8 @@
-#include "platform/afx/window_placement.h"
+#include "window_placement.h"
 
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,11 @@
 // The host widgets: one per window class, each the class's window procedure on a Qt widget.
 #pragma once
 
-#include "platform/afx/window_host.h"
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
+#include "window_host.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Focus, mouse capture, the cursor position and key state.
-#include "platform/afx/input_state.h"
+#include "input_state.h"
 
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include <QApplication>
 #include <QCursor>

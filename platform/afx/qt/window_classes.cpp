@@ -1,7 +1,8 @@
-#include "platform/afx/window_classes.h"
+#include "window_classes.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/win/ascii_case.h"
+
+#include "controls_host.h"
 
 #include <deque>
 #include <string_view>

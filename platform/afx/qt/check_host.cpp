@@ -1,4 +1,4 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
 template <class Base>
 LRESULT CheckHost<Base>::ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)

@@ -2,7 +2,11 @@
 // carries the menu bar, tool bars and status bar.
 #pragma once
 
-#include "platform/afx/controls_host.h"
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
+#include "controls_host.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "platform/afx/control_host_support.h"
+#include "control_host_support.h"
 
 #include <algorithm>
 

@@ -2,6 +2,10 @@
 // vertical units an eighth of its height, as the original platform computes them.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include "platform/win/ui_types.h"
 
 #include <QFont>

@@ -1,6 +1,10 @@
 // What GDI handles point at, on the toolkit's images, fonts and regions.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include "platform/afx/cdc.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
-#include "platform/afx/control_host_support.h"
+#include "control_host_support.h"
 
 #include <QRegularExpressionValidator>
 

@@ -1,8 +1,13 @@
 // The toolkit side of windows: every HWND is a WindowRecord owned by its Qt widget.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include "platform/afx/cmenu.h"
 #include "platform/afx/cwnd.h"
+#include "platform/afx/drop_target.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,16 +29,6 @@ public:
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-};
-
-// Receives drag-and-drop over a window (the OLE layer implements it).
-class DropTargetSink {
-public:
-    virtual ~DropTargetSink() = default;
-    virtual DWORD DragEnter(QEvent* event) = 0;
-    virtual DWORD DragOver(QEvent* event) = 0;
-    virtual void DragLeave() = 0;
-    virtual DWORD Drop(QEvent* event) = 0;
 };
 
 enum class WindowKind { Generic, Dialog, Button, Static, Edit, ComboBox, ComboBoxEx, ListBox, Trackbar, UpDown };

@@ -1,6 +1,6 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
-#include "platform/afx/gdi_internal.h"
+#include "gdi_internal.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/afx/dib_blit.h"
+#include "dib_blit.h"
 
 #include "workers/part_pool.h"
 

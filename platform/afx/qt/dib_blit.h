@@ -1,6 +1,10 @@
 // Nearest-neighbour stretching of 24-bit bottom-up BGR rows into a 32-bit image.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include <QImage>
 #include <QRect>
 

@@ -1,4 +1,4 @@
-#include "platform/afx/controls_host.h"
+#include "controls_host.h"
 
 #include "platform/afx/cdc.h"
 

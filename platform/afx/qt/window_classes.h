@@ -2,6 +2,10 @@
 // classes the program registers share one table; a new kind of window adds one entry to it.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include "platform/afx/cstring.h"
 #include "platform/win/ui_types.h"
 

@@ -1,4 +1,4 @@
-#include "platform/afx/dialog_units.h"
+#include "dialog_units.h"
 
 #include <QFontMetrics>
 

@@ -1,7 +1,11 @@
 // What the control hosts share: their notifications to the parent, text handed out, item indexes.
 #pragma once
 
-#include "platform/afx/window_host.h"
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
+#include "window_host.h"
 
 #include <QString>
 
