@@ -5,6 +5,7 @@
 #include "platform/afx/modal_loops.h"
 #include "platform/afx/toolkit_file_dialog.h"
 
+#include "file_dialog_support.h"
 #include "window_host.h"
 #include "window_placement.h"
 

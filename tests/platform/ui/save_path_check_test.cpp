@@ -6,6 +6,7 @@
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
 
+#include "file_dialog_support.h"
 #include "window_host.h"
 
 #include <QAbstractButton>
