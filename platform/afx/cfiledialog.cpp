@@ -3,9 +3,9 @@
 #include "platform/afx/cwnd.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/toolkit_file_dialog.h"
 
 #include "file_dialog_support.h"
+#include "toolkit_file_dialog.h"
 #include "window_host.h"
 #include "window_placement.h"
 

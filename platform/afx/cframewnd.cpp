@@ -7,10 +7,10 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/message_pump.h"
 
-#include "platform/afx/command_actions.h"
 #include "platform/afx/tool_bar.h"
 #include "platform/win/menu_resource.h"
 
+#include "command_actions.h"
 #include "frame_host.h"
 #include "window_classes.h"
 

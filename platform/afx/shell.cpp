@@ -2,9 +2,9 @@
 
 #include "platform/afx/icon.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/toolkit_file_dialog.h"
 
 #include "controls_host.h"
+#include "toolkit_file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,7 +1,8 @@
 #include "controls_host.h"
 
 #include "platform/afx/gdi.h"
-#include "platform/afx/updown_arrow_keys.h"
+
+#include "updown_arrow_keys.h"
 
 #include <QMouseEvent>
 #include <QPainter>

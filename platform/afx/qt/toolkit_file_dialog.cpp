@@ -1,4 +1,4 @@
-#include "platform/afx/toolkit_file_dialog.h"
+#include "toolkit_file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

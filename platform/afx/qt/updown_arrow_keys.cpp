@@ -1,4 +1,4 @@
-#include "platform/afx/updown_arrow_keys.h"
+#include "updown_arrow_keys.h"
 
 #include "controls_host.h"
 

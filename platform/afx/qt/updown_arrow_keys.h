@@ -1,6 +1,10 @@
 // The up-down control's arrow keys: Up and Down pressed in its buddy step the control.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 class QWidget;
 class UpDownHost;
 

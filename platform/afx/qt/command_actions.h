@@ -1,6 +1,10 @@
 // Toolkit actions that stand for commands: the menu bar's items and the tool bars' buttons.
 #pragma once
 
+#ifndef TORVINA_AFX_INSIDE
+#error "the class library's toolkit side is private to platform/afx"
+#endif
+
 #include "platform/afx/cstring.h"
 
 class CFrameWnd;

@@ -1,4 +1,4 @@
-#include "platform/afx/command_actions.h"
+#include "command_actions.h"
 
 #include "platform/afx/cframewnd.h"
 
