@@ -35,7 +35,7 @@ void DialogAnswerer::Answer()
     // The class library's dialogs run their own modal loop.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* record = dynamic_cast<WindowRecord*>(w);
-            record && record->kind == WindowKind::Dialog && w->isVisible())
+            record && record->Kind() == WindowKind::Dialog && w->isVisible())
             if (CWnd* dialog = record->Object()) {
                 dialog->SendMessage(WM_COMMAND, IDOK, 0);
                 return;

@@ -143,8 +143,8 @@ HDC GetDC(HWND hWnd)
             return nullptr;
         }
         dc->window = hWnd;
-        if (r->windowFont)
-            dc->Select(r->windowFont);
+        if (r->Font())
+            dc->Select(r->Font());
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         dc->ownImage = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -105,7 +105,7 @@ INT_PTR CFileDialog::DoModal()
     QWidget* parent = SafeOwnerWidget();
     if (m_pParent)
         if (WindowRecord* record = WindowRecord::From(m_pParent->m_hWnd))
-            parent = record->widget;
+            parent = record->Widget();
     SaveCheckingFileDialog dialog(parent);
     // As the platform's save dialog does by default: the folder must exist and the file must be
     // one that can be created, so nothing starts on a path that cannot be written.

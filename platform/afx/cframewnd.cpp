@@ -32,7 +32,7 @@ FrameHost* FrameHost::Of(const CWnd* frame)
 QMenu* FrameHost::createPopupMenu()
 {
     QMenu* menu = QMainWindow::createPopupMenu();
-    auto* frame = dynamic_cast<CFrameWndEx*>(wnd);
+    auto* frame = dynamic_cast<CFrameWndEx*>(Permanent());
     if (!frame || !frame->IsPaneMenuEnabled())
         return menu;
     if (!menu)
@@ -169,10 +169,10 @@ BOOL CFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWin
     if (!PreCreateWindow(cs))
         return FALSE;
     auto* host = new FrameHost;
-    host->className = cs.lpszClass ? CString(cs.lpszClass) : CString(u"AfxFrameOrView");
-    host->windowStyle = static_cast<DWORD>(cs.style) & ~WS_VISIBLE;
-    host->exStyle = cs.dwExStyle;
-    host->windowText = cs.lpszName ? CString(cs.lpszName) : CString();
+    host->SetClassName(cs.lpszClass ? CString(cs.lpszClass) : CString(u"AfxFrameOrView"));
+    host->SetStyle(static_cast<DWORD>(cs.style) & ~WS_VISIBLE);
+    host->SetExStyle(cs.dwExStyle);
+    host->SetText(cs.lpszName ? CString(cs.lpszName) : CString());
     host->ApplyText();
     // The window size includes the bars, as the frame's size does on the original platform.
     host->resize(std::max(1, cs.cx), std::max(1, cs.cy));
@@ -223,7 +223,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     }
     view->m_bAutoDelete = TRUE;
     if (FrameHost* host = FrameHost::Of(this))
-        host->setCentralWidget(WindowRecord::From(view->m_hWnd)->widget);
+        host->setCentralWidget(WindowRecord::From(view->m_hWnd)->Widget());
     if (!m_pViewActive)
         m_pViewActive = view;
     return view;

@@ -41,7 +41,7 @@ QMessageBox::StandardButtons ButtonsOf(UINT type)
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
 {
     WindowRecord* record = WindowRecord::From(owner);
-    return MessageBoxOver(record ? record->widget.data() : nullptr, text, caption, type);
+    return MessageBoxOver(record ? record->Widget() : nullptr, text, caption, type);
 }
 
 int MessageBoxOver(QWidget* parent, LPCTSTR text, LPCTSTR caption, UINT type)

@@ -178,7 +178,7 @@ LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* bi)
     if (!bi || ModalLoop::Refused())
         return nullptr;
     WindowRecord* owner = WindowRecord::From(bi->hwndOwner);
-    FolderDialogHost dialog(owner ? owner->widget->window() : nullptr);
+    FolderDialogHost dialog(owner ? owner->Widget()->window() : nullptr);
     dialog.setWindowTitle(ToQString(bi->lpszTitle));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

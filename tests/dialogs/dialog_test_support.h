@@ -37,7 +37,7 @@ T* ShownDialog()
     T* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = dynamic_cast<WindowRecord*>(w);
-            r && !r->isDestroyed && r->kind == WindowKind::Dialog && w->isVisible())
+            r && !r->IsDestroyed() && r->Kind() == WindowKind::Dialog && w->isVisible())
             if (auto* dlg = dynamic_cast<T*>(r->Object()))
                 found = dlg;
     return found;

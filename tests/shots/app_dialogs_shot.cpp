@@ -19,7 +19,7 @@ void PrintWindowIdWhenShown(const CWnd* w)
 {
     QTimer::singleShot(200, [w] {
         if (WindowRecord* r = WindowRecord::From(w->m_hWnd)) {
-            std::printf("%llu\n", static_cast<unsigned long long>(r->widget->winId()));
+            std::printf("%llu\n", static_cast<unsigned long long>(r->Widget()->winId()));
             std::fflush(stdout);
         }
     });

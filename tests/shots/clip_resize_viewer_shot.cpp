@@ -51,7 +51,7 @@ std::vector<BYTE> TestPicture(BITMAPINFOHEADER& header)
 void PrintWindowId(const CWnd* w)
 {
     if (WindowRecord* r = WindowRecord::From(w->m_hWnd)) {
-        std::printf("%llu\n", static_cast<unsigned long long>(r->widget->winId()));
+        std::printf("%llu\n", static_cast<unsigned long long>(r->Widget()->winId()));
         std::fflush(stdout);
     }
 }

@@ -24,7 +24,7 @@ LRESULT ButtonHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     }
     if (message == BM_SETSTYLE) {
         handled = true;
-        windowStyle = (windowStyle & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        SetStyle((Style() & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK));
         update();
         return 0;
     }
@@ -33,17 +33,17 @@ LRESULT ButtonHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& 
 
 void ButtonHost::paintEvent(QPaintEvent* e)
 {
-    if ((windowStyle & BS_TYPEMASK) != BS_OWNERDRAW) {
+    if ((Style() & BS_TYPEMASK) != BS_OWNERDRAW) {
         QPushButton::paintEvent(e);
         return;
     }
     // Owner-drawn: the parent draws the item through WM_DRAWITEM.
     QImage canvas(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     canvas.fill(ToQColor(GetSysColor(COLOR_BTNFACE)));
-    HDC hdc = CreateImageDC(&canvas, QPoint(), windowFont);
+    HDC hdc = CreateImageDC(&canvas, QPoint(), Font());
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(id);
+    dis.CtlID = static_cast<UINT>(Id());
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) | (isEnabled() ? 0 : ODS_DISABLED);
     dis.hwndItem = Handle();
@@ -51,7 +51,7 @@ void ButtonHost::paintEvent(QPaintEvent* e)
     dis.rcItem = RECT{0, 0, width(), height()};
     const HWND self = Handle();
     if (WindowRecord* parent = ParentRecord())
-        SendMessage(parent->Handle(), WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&dis));
+        SendMessage(parent->Handle(), WM_DRAWITEM, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&dis));
     DeleteDC(hdc);
     if (WindowRecord::From(self)) {
         QPainter p(this);

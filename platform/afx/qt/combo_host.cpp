@@ -8,7 +8,7 @@ ComboHost::ComboHost(QWidget* parent, WindowKind kind) : Host<QComboBox>(parent,
 {
     connect(this, &QComboBox::activated, this, [this] { NotifyParent(this, CBN_SELCHANGE); });
     connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) {
-        windowText = FromQString(t);
+        SetText(FromQString(t));
         NotifyParent(this, CBN_EDITCHANGE);
     });
 }
@@ -16,7 +16,7 @@ ComboHost::ComboHost(QWidget* parent, WindowKind kind) : Host<QComboBox>(parent,
 void ComboHost::ApplyText()
 {
     if (isEditable())
-        setEditText(ToQString(windowText));
+        setEditText(ToQString(Text()));
 }
 
 LRESULT ComboHost::ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)

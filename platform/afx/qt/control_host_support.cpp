@@ -7,7 +7,7 @@ void NotifyParent(WindowRecord* control, UINT code)
     WindowRecord* parent = control->ParentRecord();
     if (!parent)
         return;
-    SendMessage(parent->Handle(), WM_COMMAND, MAKELONG(static_cast<WORD>(control->id), static_cast<WORD>(code)),
+    SendMessage(parent->Handle(), WM_COMMAND, MAKELONG(static_cast<WORD>(control->Id()), static_cast<WORD>(code)),
                 reinterpret_cast<LPARAM>(control->Handle()));
 }
 

@@ -64,7 +64,7 @@ class ButtonHost : public Host<QPushButton> {
 public:
     explicit ButtonHost(QWidget* parent);
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
-    void ApplyText() override { setText(ToQString(windowText)); }
+    void ApplyText() override { setText(ToQString(Text())); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -74,14 +74,14 @@ template <class Base>
 class CheckHost : public Host<Base> {
 public:
     explicit CheckHost(QWidget* parent) : Host<Base>(parent, WindowKind::Button) {}
-    void ApplyText() override { this->setText(ToQString(this->windowText)); }
+    void ApplyText() override { this->setText(ToQString(this->Text())); }
     LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 };
 
 class GroupHost : public Host<QGroupBox> {
 public:
     explicit GroupHost(QWidget* parent) : Host<QGroupBox>(parent, WindowKind::Button) {}
-    void ApplyText() override { setTitle(ToQString(windowText)); }
+    void ApplyText() override { setTitle(ToQString(Text())); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

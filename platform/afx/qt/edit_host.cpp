@@ -7,14 +7,14 @@
 EditHost::EditHost(QWidget* parent) : Host<QLineEdit>(parent, WindowKind::Edit)
 {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-        windowText = FromQString(t);
+        SetText(FromQString(t));
         NotifyParent(this, EN_CHANGE);
     });
 }
 
 void EditHost::ApplyText()
 {
-    const QString t = ToQString(windowText);
+    const QString t = ToQString(Text());
     if (t != QLineEdit::text())
         setText(t);
 }
@@ -22,9 +22,9 @@ void EditHost::ApplyText()
 bool EditHost::event(QEvent* e)
 {
     const bool result = Host<QLineEdit>::event(e);
-    if (!isDestroyed && e->type() == QEvent::FocusIn)
+    if (!IsDestroyed() && e->type() == QEvent::FocusIn)
         NotifyParent(this, EN_SETFOCUS);
-    else if (!isDestroyed && e->type() == QEvent::FocusOut)
+    else if (!IsDestroyed() && e->type() == QEvent::FocusOut)
         NotifyParent(this, EN_KILLFOCUS);
     return result;
 }

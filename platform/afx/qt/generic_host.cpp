@@ -9,7 +9,7 @@ GenericHost::GenericHost(QWidget* parent, WindowKind kind) : Host<QWidget>(paren
 
 bool GenericHost::event(QEvent* e)
 {
-    if (e->type() != QEvent::Paint || isDestroyed)
+    if (e->type() != QEvent::Paint || IsDestroyed())
         return Host<QWidget>::event(e);
     return PaintRetained(e);
 }

@@ -72,7 +72,7 @@ CWnd* CWnd::GetFocus() { return ObjectOfWidget(QApplication::focusWidget()); }
 CWnd* CWnd::SetFocus()
 {
     CWnd* previous = GetFocus();
-    WithWindow(m_hWnd, [](WindowRecord& r) { r.widget->setFocus(Qt::OtherFocusReason); });
+    WithWindow(m_hWnd, [](WindowRecord& r) { r.Widget()->setFocus(Qt::OtherFocusReason); });
     return previous;
 }
 
@@ -86,9 +86,9 @@ CWnd* CWnd::SetCapture()
     WithWindow(m_hWnd, [](WindowRecord& r) {
         if (g_capture)
             g_capture->releaseMouse();
-        g_capture = r.widget;
-        if (r.widget->isVisible())
-            r.widget->grabMouse();
+        g_capture = r.Widget();
+        if (r.Widget()->isVisible())
+            r.Widget()->grabMouse();
     });
     return previous;
 }

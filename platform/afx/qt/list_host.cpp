@@ -60,10 +60,10 @@ void ListHost::SendDrawItem(QPainter* painter, const QRect& rect, int row, bool 
     canvas.fill(Qt::white);
     // The item's rectangle is in the list's client coordinates, as the drawing code expects.
     const QPoint inList = rect.topLeft();
-    HDC hdc = CreateImageDC(&canvas, -inList, windowFont);
+    HDC hdc = CreateImageDC(&canvas, -inList, Font());
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_LISTBOX;
-    dis.CtlID = static_cast<UINT>(id);
+    dis.CtlID = static_cast<UINT>(Id());
     dis.itemID = static_cast<UINT>(row);
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = (selected ? ODS_SELECTED : 0) | (focused ? ODS_FOCUS : 0);
@@ -72,7 +72,7 @@ void ListHost::SendDrawItem(QPainter* painter, const QRect& rect, int row, bool 
     dis.rcItem = RECT{inList.x(), inList.y(), inList.x() + rect.width(), inList.y() + rect.height()};
     dis.itemData = static_cast<ULONG_PTR>(item(row) ? item(row)->data(Qt::UserRole).toLongLong() : 0);
     if (WindowRecord* parent = ParentRecord())
-        SendMessage(parent->Handle(), WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&dis));
+        SendMessage(parent->Handle(), WM_DRAWITEM, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&dis));
     DeleteDC(hdc);
     painter->drawImage(rect.topLeft(), canvas);
 }

@@ -32,15 +32,15 @@ bool ControlColors(WindowRecord* control, UINT type, QColor& background, QColor&
 
 void StaticHost::ApplyText()
 {
-    setText((windowStyle & SS_NOPREFIX) ? ToQString(windowText) : StripMnemonics(ToQString(windowText)));
+    setText((Style() & SS_NOPREFIX) ? ToQString(Text()) : StripMnemonics(ToQString(Text())));
 }
 bool StaticHost::event(QEvent* e)
 {
-    if (e->type() == QEvent::Paint && !isDestroyed && (windowStyle & SS_TYPEMASK) == SS_BLACKRECT) {
+    if (e->type() == QEvent::Paint && !IsDestroyed() && (Style() & SS_TYPEMASK) == SS_BLACKRECT) {
         QPainter(this).fillRect(rect(), Qt::black);
         return true;
     }
-    if (e->type() == QEvent::Paint && !isDestroyed) {
+    if (e->type() == QEvent::Paint && !IsDestroyed()) {
         QColor background, textColor;
         bool transparent = false;
         if (ControlColors(this, CTLCOLOR_STATIC, background, textColor, transparent)) {

@@ -41,11 +41,11 @@ void UpDownHost::Step(int arrow)
     if (WindowRecord* parent = ParentRecord()) {
         NMUPDOWN nm{};
         nm.hdr.hwndFrom = self;
-        nm.hdr.idFrom = static_cast<UINT_PTR>(id);
+        nm.hdr.idFrom = static_cast<UINT_PTR>(Id());
         nm.hdr.code = UDN_DELTAPOS;
         nm.iPos = pos;
         nm.iDelta = delta;
-        if (SendMessage(parent->Handle(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&nm)))
+        if (SendMessage(parent->Handle(), WM_NOTIFY, static_cast<WPARAM>(Id()), reinterpret_cast<LPARAM>(&nm)))
             return;
         if (!WindowRecord::From(self))
             return;
@@ -53,13 +53,13 @@ void UpDownHost::Step(int arrow)
     const int lo = std::min(lower, upper), hi = std::max(lower, upper);
     int next = pos + delta;
     if (next > hi)
-        next = (windowStyle & UDS_WRAP) ? lo : hi;
+        next = (Style() & UDS_WRAP) ? lo : hi;
     if (next < lo)
-        next = (windowStyle & UDS_WRAP) ? hi : lo;
+        next = (Style() & UDS_WRAP) ? hi : lo;
     pos = next;
     UpdateBuddy();
     if (WindowRecord* parent = ParentRecord())
-        SendMessage(parent->Handle(), (windowStyle & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
+        SendMessage(parent->Handle(), (Style() & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
                     MAKELONG(SB_THUMBPOSITION, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(self));
 }
 
@@ -67,8 +67,8 @@ void UpDownHost::ReadBuddy(BOOL* error)
 {
     if (error)
         *error = FALSE;
-    if ((windowStyle & UDS_SETBUDDYINT) && WindowRecord::From(buddy)) {
-        const QString t = ToQString(WindowRecord::From(buddy)->windowText).trimmed().remove(u',');
+    if ((Style() & UDS_SETBUDDYINT) && WindowRecord::From(buddy)) {
+        const QString t = ToQString(WindowRecord::From(buddy)->Text()).trimmed().remove(u',');
         bool ok = false;
         const int v = t.toInt(&ok);
         const int lo = std::min(lower, upper), hi = std::max(lower, upper);
@@ -81,7 +81,7 @@ void UpDownHost::ReadBuddy(BOOL* error)
 
 void UpDownHost::UpdateBuddy()
 {
-    if ((windowStyle & UDS_SETBUDDYINT) && WindowRecord::From(buddy)) {
+    if ((Style() & UDS_SETBUDDYINT) && WindowRecord::From(buddy)) {
         const CString value = FromQString(QString::number(pos));
         SendMessage(buddy, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.GetString()));
     }
@@ -91,21 +91,21 @@ void UpDownHost::AttachBuddy(HWND hwnd)
 {
     buddy = hwnd;
     WindowRecord* b = WindowRecord::From(hwnd);
-    InstallUpDownArrowKeys(this, (b && (windowStyle & UDS_ARROWKEYS)) ? b->widget.data() : nullptr);
-    if (!b || !b->widget)
+    InstallUpDownArrowKeys(this, (b && (Style() & UDS_ARROWKEYS)) ? b->Widget() : nullptr);
+    if (!b || !b->Widget())
         return;
-    if (windowStyle & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) {
+    if (Style() & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) {
         // Stands at the buddy's edge and takes its own width from it.
-        QRect g = b->widget->geometry();
+        QRect g = b->Widget()->geometry();
         const int w = width();
         g.setWidth(std::max(0, g.width() - w));
-        if (windowStyle & UDS_ALIGNLEFT) {
+        if (Style() & UDS_ALIGNLEFT) {
             setGeometry(g.left(), g.top(), w, g.height());
             g.moveLeft(g.left() + w);
         } else {
             setGeometry(g.right() + 1, g.top(), w, g.height());
         }
-        b->widget->setGeometry(g);
+        b->Widget()->setGeometry(g);
     }
     UpdateBuddy();
 }
@@ -113,7 +113,7 @@ void UpDownHost::AttachBuddy(HWND hwnd)
 void UpDownHost::Created()
 {
     QWidget* parent = parentWidget();
-    if (!(windowStyle & UDS_AUTOBUDDY) || !parent)
+    if (!(Style() & UDS_AUTOBUDDY) || !parent)
         return;
     // The buddy is the window created just before it among its siblings.
     const auto siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

@@ -63,17 +63,17 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR, HBRUSH hbrBackground, HIC
 WindowRecord* WindowFactory::Create(const CString& className, const CString& text, DWORD style, DWORD exStyle,
                                     const QRect& geometry, WindowRecord* parent, int id, bool topLevelOwned)
 {
-    QWidget* parentWidget = parent ? parent->widget.data() : nullptr;
+    QWidget* parentWidget = parent ? parent->Widget() : nullptr;
     const bool child = (style & WS_CHILD) && parentWidget;
     QWidget* qtParent = child ? parentWidget : (topLevelOwned && parentWidget ? parentWidget->window() : nullptr);
     const WindowClass* windowClass = FindClass(className.View());
     WindowRecord* record = windowClass ? windowClass->create(qtParent, style) : CreateGenericHost(qtParent, style);
-    QWidget* w = record->widget;
-    record->className = className;
-    record->windowStyle = style;
-    record->exStyle = exStyle;
-    record->id = id;
-    record->windowText = text;
+    QWidget* w = record->Widget();
+    record->SetClassName(className);
+    record->SetStyle(style);
+    record->SetExStyle(exStyle);
+    record->SetId(id);
+    record->SetText(text);
     if (!child) {
         w->setWindowFlag(Qt::Window, true);
         if (style & WS_POPUP && !(style & WS_CAPTION))
@@ -94,13 +94,13 @@ WindowRecord* WindowFactory::Create(const CString& className, const CString& tex
 
 void WindowFactory::Attach(CWnd* wnd, WindowRecord* record)
 {
-    record->wnd = wnd;
+    record->SetPermanent(wnd);
     wnd->m_hWnd = record->Handle();
 }
 
 void WindowFactory::Detach(CWnd* wnd)
 {
-    if (WindowRecord* r = WindowRecord::From(wnd->m_hWnd); r && r->wnd == wnd)
-        r->wnd = nullptr;
+    if (WindowRecord* r = WindowRecord::From(wnd->m_hWnd); r && r->Permanent() == wnd)
+        r->SetPermanent(nullptr);
     wnd->m_hWnd = nullptr;
 }

@@ -116,10 +116,10 @@ LPARAM PackPoint(QPoint p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_
 // and disabled controls leave it to the window under them.
 bool KeepsMouseInput(const WindowRecord& r)
 {
-    if (!r.widget->isEnabled())
+    if (!r.Widget()->isEnabled())
         return false;
-    switch (r.kind) {
-    case WindowKind::Button: return (r.windowStyle & BS_TYPEMASK) != BS_GROUPBOX;
+    switch (r.Kind()) {
+    case WindowKind::Button: return (r.Style() & BS_TYPEMASK) != BS_GROUPBOX;
     case WindowKind::Edit:
     case WindowKind::ComboBox:
     case WindowKind::ComboBoxEx:
@@ -275,6 +275,47 @@ void WindowRecord::RevokeDropTarget(const DropTargetSink* sink)
     widget->setAcceptDrops(acceptFiles);
 }
 
+void WindowRecord::SetRegion(HGDIOBJ newRegion)
+{
+    if (region && region != newRegion)
+        ::DeleteObject(region);
+    region = newRegion;
+    if (GdiObjectData* g = GdiObjectData::From(newRegion))
+        widget->setMask(g->region);
+    else
+        widget->clearMask();
+}
+
+CMenu* WindowRecord::SystemMenu(bool revert)
+{
+    if (!(windowStyle & WS_SYSMENU))
+        return nullptr;
+    if (!systemMenu || revert) {
+        systemMenu = std::make_unique<CMenu>();
+        systemMenu->CreatePopupMenu();
+        systemMenu->AppendMenu(MF_STRING, SC_MOVE, u"&Move");
+        systemMenu->AppendMenu(MF_SEPARATOR, 0, nullptr);
+        systemMenu->AppendMenu(MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+    }
+    return systemMenu.get();
+}
+
+void WindowRecord::StartTimer(UINT_PTR idEvent, UINT elapse)
+{
+    StopTimer(idEvent);
+    timers[idEvent] = widget->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)));
+}
+
+bool WindowRecord::StopTimer(UINT_PTR idEvent)
+{
+    const auto it = timers.find(idEvent);
+    if (it == timers.end())
+        return false;
+    widget->killTimer(it->second);
+    timers.erase(it);
+    return true;
+}
+
 bool RegisterDropTarget(HWND hWnd, DropTargetSink* sink)
 {
     return WithWindow(hWnd, false, [&](WindowRecord& r) {
@@ -397,24 +438,24 @@ bool IsDialogCommandKey(QKeyEvent* k)
 bool HandleDialogKey(WindowRecord* from, QKeyEvent* k)
 {
     WindowRecord* dialog = from;
-    while (dialog && dialog->kind != WindowKind::Dialog)
+    while (dialog && dialog->Kind() != WindowKind::Dialog)
         dialog = dialog->ParentRecord();
     if (!dialog)
         return false;
-    if (from->kind == WindowKind::Edit && (from->windowStyle & ES_MULTILINE))
+    if (from->Kind() == WindowKind::Edit && (from->Style() & ES_MULTILINE))
         return false;
     int id = IDCANCEL;
     HWND control = nullptr;
     if (k->key() != Qt::Key_Escape) {
         id = IDOK;
-        if (from->kind == WindowKind::Button && (from->windowStyle & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
-            id = from->id;
+        if (from->Kind() == WindowKind::Button && (from->Style() & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+            id = from->Id();
             control = from->Handle();
         } else {
-            for (QWidget* child : dialog->widget->findChildren<QWidget*>()) {
+            for (QWidget* child : dialog->Widget()->findChildren<QWidget*>()) {
                 auto* r = dynamic_cast<WindowRecord*>(child);
-                if (r && r->kind == WindowKind::Button && (r->windowStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-                    id = r->id;
+                if (r && r->Kind() == WindowKind::Button && (r->Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                    id = r->Id();
                     control = r->Handle();
                     break;
                 }
@@ -442,7 +483,7 @@ void ShowToolTip(WindowRecord* control, QHelpEvent* help)
     const HWND ownerHandle = owner->Handle();
     SendMessage(ownerHandle, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     if (WindowRecord::From(ownerHandle) && tip.lpszText && tip.lpszText[0])
-        QToolTip::showText(help->globalPos(), ToQString(tip.lpszText), control->widget);
+        QToolTip::showText(help->globalPos(), ToQString(tip.lpszText), control->Widget());
     else
         QToolTip::hideText();
 }

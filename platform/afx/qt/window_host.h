@@ -99,6 +99,41 @@ public:
     void TrackMouseLeave() { trackLeave = true; }
 
     // What every window has, whatever its class.
+    QWidget* Widget() const { return widget; }
+    WindowKind Kind() const { return kind; }
+    // The object the window is attached to for good (null for one seen only through handles).
+    CWnd* Permanent() const { return wnd; }
+    void SetPermanent(CWnd* object) { wnd = object; }
+    bool IsTemporary(const CWnd* object) const { return temporary.get() == object; }
+    const CString& ClassName() const { return className; }
+    void SetClassName(const CString& name) { className = name; }
+    const CString& Text() const { return windowText; }
+    void SetText(const CString& text) { windowText = text; }
+    int Id() const { return id; }
+    void SetId(int value) { id = value; }
+    DWORD Style() const { return windowStyle; }
+    void SetStyle(DWORD style) { windowStyle = style; }
+    DWORD ExStyle() const { return exStyle; }
+    void SetExStyle(DWORD style) { exStyle = style; }
+    bool IsDestroyed() const { return isDestroyed; }
+    HFONT Font() const { return windowFont; }
+    void SetFont(HFONT font) { windowFont = font; }
+    HICON Icon(bool big) const { return big ? bigIcon : smallIcon; }
+    void SetIcon(bool big, HICON icon) { (big ? bigIcon : smallIcon) = icon; }
+    // The window owns its region: a new one deletes the one before.
+    HGDIOBJ Region() const { return region; }
+    void SetRegion(HGDIOBJ newRegion);
+    // The system menu, made afresh on first use and whenever revert asks for it.
+    CMenu* SystemMenu(bool revert);
+    // The window's timers run as its widget's timers; a timer started again restarts.
+    void StartTimer(UINT_PTR idEvent, UINT elapse);
+    bool StopTimer(UINT_PTR idEvent);
+
+protected:
+    // Runs when the window is destroyed, after it is unlinked from its object.
+    virtual void WindowDestroyed() {}
+
+private:
     QPointer<QWidget> widget;
     WindowKind kind;
     CWnd* wnd = nullptr;
@@ -116,11 +151,6 @@ public:
     std::unique_ptr<CMenu> systemMenu;
     std::map<UINT_PTR, int> timers;
 
-protected:
-    // Runs when the window is destroyed, after it is unlinked from its object.
-    virtual void WindowDestroyed() {}
-
-private:
     QImage backing;
     bool painting = false;
     bool flushOnly = false;

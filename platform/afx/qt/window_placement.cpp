@@ -65,9 +65,9 @@ QWidget* SafeOwnerWidget()
         return modal;
     CWnd* main = AfxGetMainWnd();
     WindowRecord* record = main ? WindowRecord::From(main->m_hWnd) : nullptr;
-    if (!record || !record->widget)
+    if (!record || !record->Widget())
         return nullptr;
-    QWidget* top = record->widget->window();
+    QWidget* top = record->Widget()->window();
     if (top->isEnabled())
         return top;
     // A modal dialog of the class library disables the window it runs above.

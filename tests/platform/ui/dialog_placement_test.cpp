@@ -56,7 +56,7 @@ public:
     }
 };
 
-QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->widget; }
+QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->Widget(); }
 
 QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

@@ -78,7 +78,7 @@ public:
     }
 };
 
-QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->widget; }
+QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->Widget(); }
 
 void PressKey(QWidget* target, Qt::Key key)
 {

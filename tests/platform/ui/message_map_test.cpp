@@ -102,7 +102,7 @@ TEST_F(MessageMapTest, DisabledCommandIsRefusedFromMenusButNotFromControls)
 
 TEST_F(MessageMapTest, ToolkitEventsArriveAsWindowMessages)
 {
-    QWidget* w = WindowRecord::From(window.m_hWnd)->widget;
+    QWidget* w = WindowRecord::From(window.m_hWnd)->Widget();
     w->show();
     w->resize(150, 90);
     ProcessEvents();
