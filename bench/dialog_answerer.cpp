@@ -1,7 +1,8 @@
 #include "bench/dialog_answerer.h"
 
 #include "platform/afx/cwnd.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +35,7 @@ void DialogAnswerer::Answer()
     // The class library's dialogs run their own modal loop.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* record = dynamic_cast<WindowRecord*>(w);
-            record && record->kind == WindowKind::Dialog && w->isVisible())
+            record && record->Kind() == WindowKind::Dialog && w->isVisible())
             if (CWnd* dialog = record->Object()) {
                 dialog->SendMessage(WM_COMMAND, IDOK, 0);
                 return;

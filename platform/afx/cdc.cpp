@@ -1,7 +1,8 @@
-#include "platform/afx/dib_blit.h"
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/window_host.h"
 #include "platform/win/dib_rows.h"
+
+#include "dib_blit.h"
+#include "gdi_internal.h"
+#include "window_host.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -142,8 +143,8 @@ HDC GetDC(HWND hWnd)
             return nullptr;
         }
         dc->window = hWnd;
-        if (r->windowFont)
-            dc->Select(r->windowFont);
+        if (r->Font())
+            dc->Select(r->Font());
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         dc->ownImage = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -1,13 +1,14 @@
 #include "platform/afx/cdialog.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/dialog_template.h"
-#include "platform/afx/dialog_units.h"
-#include "platform/afx/gdi_internal.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/window_classes.h"
-#include "platform/afx/window_placement.h"
+
+#include "controls_host.h"
+#include "dialog_units.h"
+#include "gdi_internal.h"
+#include "window_classes.h"
+#include "window_placement.h"
 
 #include <QEventLoop>
 #include <QScreen>
@@ -50,7 +51,7 @@ namespace {
 void GiveDialogFocus(HWND control)
 {
     CWnd::FromHandle(control)->SetFocus();
-    if (WindowRecord* record = WindowRecord::From(control); record && record->kind == WindowKind::Edit)
+    if (WindowRecord* record = WindowRecord::From(control); record && record->Kind() == WindowKind::Edit)
         SendMessage(control, EM_SETSEL, 0, -1);
 }
 
@@ -82,21 +83,21 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
     WindowRecord* r = WindowFactory::Create(CString(u"#32770"), CString(tmpl->caption ? tmpl->caption : u""),
                                             tmpl->style & ~WS_VISIBLE, tmpl->exStyle, QRect(QPoint(), client.size()),
                                             parentRecord, 0, owned || child);
-    r->windowFont = m_font.m_hObject;
-    r->widget->setFont(qfont);
+    r->SetFont(m_font.m_hObject);
+    r->Widget()->setFont(qfont);
     WindowFactory::Attach(this, r);
 
     if (child) {
-        r->widget->move(client.topLeft());
+        r->Widget()->move(client.topLeft());
     } else if (tmpl->style & DS_CENTER) {
         CenterWindow(parent);
     } else {
         QPoint origin = client.topLeft();
         if (parentRecord && owned)
-            origin = parentRecord->widget->mapToGlobal(origin);
+            origin = parentRecord->Widget()->mapToGlobal(origin);
         // Whatever its template says, a dialog opens inside the work area.
-        const QRect framed(origin, FramedSize(*r->widget, parentRecord ? parentRecord->widget.data() : nullptr));
-        r->widget->move(FitIntoArea(framed, WorkAreaAt(origin)).topLeft());
+        const QRect framed(origin, FramedSize(*r->Widget(), parentRecord ? parentRecord->Widget() : nullptr));
+        r->Widget()->move(FitIntoArea(framed, WorkAreaAt(origin)).topLeft());
     }
 
     HWND firstTab = nullptr;
@@ -104,24 +105,24 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
         QRect g = DialogUnitsToPixels(units, item.x, item.y, item.cx, item.cy);
         WindowRecord* c = WindowFactory::Create(CString(item.windowClass), CString(item.text ? item.text : u""),
                                                 item.style | WS_CHILD, item.exStyle, g, r, item.id, false);
-        c->windowFont = m_font.m_hObject;
-        c->widget->setFont(qfont);
-        if (c->kind == WindowKind::ComboBox || c->kind == WindowKind::ComboBoxEx)
+        c->SetFont(m_font.m_hObject);
+        c->Widget()->setFont(qfont);
+        if (c->Kind() == WindowKind::ComboBox || c->Kind() == WindowKind::ComboBoxEx)
             // A template's combo-box height includes its drop-down list.
-            c->widget->resize(g.width(), std::min(g.height(), c->widget->sizeHint().height()));
-        c->widget->setFocusPolicy((item.style & WS_TABSTOP)       ? Qt::StrongFocus
-                                  : c->kind == WindowKind::Static ? Qt::NoFocus
-                                                                  : Qt::ClickFocus);
+            c->Widget()->resize(g.width(), std::min(g.height(), c->Widget()->sizeHint().height()));
+        c->Widget()->setFocusPolicy((item.style & WS_TABSTOP)         ? Qt::StrongFocus
+                                    : c->Kind() == WindowKind::Static ? Qt::NoFocus
+                                                                      : Qt::ClickFocus);
         if (item.style & WS_VISIBLE)
-            c->widget->show();
+            c->Widget()->show();
         else
-            c->widget->hide();
+            c->Widget()->hide();
         if (!firstTab && (item.style & WS_TABSTOP) && !(item.style & WS_DISABLED))
             firstTab = c->Handle();
     }
 
     const HWND self = m_hWnd;
-    const QPoint placed = r->widget->pos();
+    const QPoint placed = r->Widget()->pos();
     const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), 0);
     if (!IsWindow(self))
         return FALSE;
@@ -130,13 +131,13 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate* tmpl, CWnd* parent, bool 
     // screen without one, not at the template's corner. A modeless dialog with an owner, and one
     // whose template shows it on creation, keep their template's place.
     const bool modalOrUnowned = !parent || !parent->IsWindowEnabled();
-    const bool hiddenThroughInit = !(tmpl->style & WS_VISIBLE) && !r->widget->isVisible();
-    if (!child && modalOrUnowned && hiddenThroughInit && r->widget->pos() == placed)
+    const bool hiddenThroughInit = !(tmpl->style & WS_VISIBLE) && !r->Widget()->isVisible();
+    if (!child && modalOrUnowned && hiddenThroughInit && r->Widget()->pos() == placed)
         CenterWindow(parent);
     if (focusDefault && IsWindow(firstTab))
         GiveDialogFocus(firstTab);
     if (tmpl->style & WS_VISIBLE)
-        r->widget->show();
+        r->Widget()->show();
     return TRUE;
 }
 
@@ -200,9 +201,9 @@ INT_PTR CDialog::DoModal()
         DialogHost* r = DialogHost::From(self);
         r->endModal = [&loop] { loop.exit(); };
         const ModalLoop running([this] { EndDialog(IDCANCEL); });
-        r->widget->show();
+        r->Widget()->show();
         // The keyboard goes to the dialog however it was opened, so Esc and Enter reach it.
-        r->widget->activateWindow();
+        r->Widget()->activateWindow();
         if (!m_bModalEnded && !IsQuitMessagePosted() && IsWindow(self))
             loop.exec();
         if (DialogHost* still = DialogHost::From(self))
@@ -226,11 +227,11 @@ void CDialog::EndDialog(int nResult)
     if (m_bInModal) {
         m_bModalEnded = true;
         if (r)
-            r->widget->hide();
+            r->Widget()->hide();
         if (DialogHost* dialog = DialogHost::From(m_hWnd); dialog && dialog->endModal)
             std::exchange(dialog->endModal, nullptr)();
     } else if (r) {
-        r->widget->hide();
+        r->Widget()->hide();
     }
 }
 

@@ -3,9 +3,11 @@
 #include "platform/afx/cwnd.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/toolkit_file_dialog.h"
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+
+#include "file_dialog_support.h"
+#include "toolkit_file_dialog.h"
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -103,7 +105,7 @@ INT_PTR CFileDialog::DoModal()
     QWidget* parent = SafeOwnerWidget();
     if (m_pParent)
         if (WindowRecord* record = WindowRecord::From(m_pParent->m_hWnd))
-            parent = record->widget;
+            parent = record->Widget();
     SaveCheckingFileDialog dialog(parent);
     // As the platform's save dialog does by default: the folder must exist and the file must be
     // one that can be created, so nothing starts on a path that cannot be written.

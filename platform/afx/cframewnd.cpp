@@ -5,13 +5,14 @@
 #include "platform/afx/create_struct.h"
 #include "platform/afx/cview.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/frame_host.h"
 #include "platform/afx/message_pump.h"
-#include "platform/afx/window_classes.h"
 
-#include "platform/afx/command_actions.h"
 #include "platform/afx/tool_bar.h"
 #include "platform/win/menu_resource.h"
+
+#include "command_actions.h"
+#include "frame_host.h"
+#include "window_classes.h"
 
 #include <QMenu>
 #include <QShortcut>
@@ -31,7 +32,7 @@ FrameHost* FrameHost::Of(const CWnd* frame)
 QMenu* FrameHost::createPopupMenu()
 {
     QMenu* menu = QMainWindow::createPopupMenu();
-    auto* frame = dynamic_cast<CFrameWndEx*>(wnd);
+    auto* frame = dynamic_cast<CFrameWndEx*>(Permanent());
     if (!frame || !frame->IsPaneMenuEnabled())
         return menu;
     if (!menu)
@@ -168,10 +169,10 @@ BOOL CFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWin
     if (!PreCreateWindow(cs))
         return FALSE;
     auto* host = new FrameHost;
-    host->className = cs.lpszClass ? CString(cs.lpszClass) : CString(u"AfxFrameOrView");
-    host->windowStyle = static_cast<DWORD>(cs.style) & ~WS_VISIBLE;
-    host->exStyle = cs.dwExStyle;
-    host->windowText = cs.lpszName ? CString(cs.lpszName) : CString();
+    host->SetClassName(cs.lpszClass ? CString(cs.lpszClass) : CString(u"AfxFrameOrView"));
+    host->SetStyle(static_cast<DWORD>(cs.style) & ~WS_VISIBLE);
+    host->SetExStyle(cs.dwExStyle);
+    host->SetText(cs.lpszName ? CString(cs.lpszName) : CString());
     host->ApplyText();
     // The window size includes the bars, as the frame's size does on the original platform.
     host->resize(std::max(1, cs.cx), std::max(1, cs.cy));
@@ -222,7 +223,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     }
     view->m_bAutoDelete = TRUE;
     if (FrameHost* host = FrameHost::Of(this))
-        host->setCentralWidget(WindowRecord::From(view->m_hWnd)->widget);
+        host->setCentralWidget(WindowRecord::From(view->m_hWnd)->Widget());
     if (!m_pViewActive)
         m_pViewActive = view;
     return view;

@@ -2,8 +2,9 @@
 
 #include "platform/afx/cwnd.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/window_host.h"
 #include "platform/win/menu_resource.h"
+
+#include "window_host.h"
 
 #include <QMenu>
 

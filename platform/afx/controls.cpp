@@ -1,7 +1,8 @@
 #include "platform/afx/controls.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/afx/icon.h"
+
+#include "controls_host.h"
 
 #include <QIcon>
 

@@ -1,12 +1,13 @@
 #include "platform/afx/customize_dialog.h"
 
-#include "platform/afx/command_actions.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/frame_host.h"
 #include "platform/afx/message_box.h"
 #include "platform/afx/tool_bar.h"
 #include "platform/win/language.h"
 #include "platform/win/menu_resource.h"
+
+#include "command_actions.h"
+#include "frame_host.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

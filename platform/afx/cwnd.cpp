@@ -4,9 +4,10 @@
 
 #include "platform/afx/create_struct.h"
 #include "platform/afx/notify_lockout.h"
-#include "platform/afx/window_classes.h"
-#include "platform/afx/window_host.h"
 #include "platform/afx/window_widget.h"
+
+#include "window_classes.h"
+#include "window_host.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -22,8 +23,8 @@ namespace {
 std::vector<WindowRecord*> LiveDescendants(WindowRecord& r)
 {
     std::vector<WindowRecord*> descendants;
-    for (QWidget* w : r.widget->findChildren<QWidget*>())
-        if (auto* d = dynamic_cast<WindowRecord*>(w); d && !d->isDestroyed)
+    for (QWidget* w : r.Widget()->findChildren<QWidget*>())
+        if (auto* d = dynamic_cast<WindowRecord*>(w); d && !d->IsDestroyed())
             descendants.push_back(d);
     return descendants;
 }
@@ -35,9 +36,9 @@ CWnd::CWnd() = default;
 CWnd::~CWnd()
 {
     WindowRecord* r = WindowRecord::From(m_hWnd);
-    if (r && r->wnd == this)
+    if (r && r->Permanent() == this)
         DestroyWindow();
-    else if (r && r->temporary.get() != this)
+    else if (r && !r->IsTemporary(this))
         m_hWnd = nullptr;
 }
 
@@ -48,12 +49,12 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    return WithWindow(hWnd, nullptr, [](WindowRecord& r) { return r.wnd; });
+    return WithWindow(hWnd, nullptr, [](WindowRecord& r) { return r.Permanent(); });
 }
 
 QWidget* WindowWidget(const CWnd& wnd)
 {
-    return WithWindow(wnd.m_hWnd, nullptr, [](WindowRecord& r) { return r.widget.data(); });
+    return WithWindow(wnd.m_hWnd, nullptr, [](WindowRecord& r) { return r.Widget(); });
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
@@ -91,7 +92,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (!IsWindow(self))
         return FALSE;
     if (style & WS_VISIBLE)
-        r->widget->show();
+        r->Widget()->show();
     return TRUE;
 }
 
@@ -125,11 +126,11 @@ BOOL CWnd::DestroyWindow()
     for (WindowRecord* d : descendants) {
         if (!IsWindow(d->Handle()))
             continue;
-        if (d->wnd)
-            finished.push_back(d->wnd);
+        if (d->Permanent())
+            finished.push_back(d->Permanent());
         d->Destroy(false);
     }
-    CWnd* owner = r->wnd;
+    CWnd* owner = r->Permanent();
     r->Destroy(true);
     // Children first, as WM_NCDESTROY reaches them: a parent's PostNcDestroy may delete the
     // objects of its children (its own members).
@@ -143,7 +144,7 @@ BOOL CWnd::DestroyWindow()
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
     WindowRecord* r = WindowRecord::From(hWnd);
-    if (!r || r->wnd || IsWindow(m_hWnd))
+    if (!r || r->Permanent() || IsWindow(m_hWnd))
         return FALSE;
     WindowFactory::Attach(this, r);
     PreSubclassWindow();
@@ -176,9 +177,9 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return WithWindow(hWnd, FALSE, [&](WindowRecord& r) {
-        if (!r.widget)
+        if (!r.Widget())
             return FALSE;
-        QCoreApplication::postEvent(r.widget, new PostedMessageEvent(message, wParam, lParam));
+        QCoreApplication::postEvent(r.Widget(), new PostedMessageEvent(message, wParam, lParam));
         return TRUE;
     });
 }
@@ -292,14 +293,14 @@ LRESULT CWnd::Default()
 
 int CWnd::GetDlgCtrlID() const
 {
-    return WithWindow(m_hWnd, 0, [](WindowRecord& r) { return r.id; });
+    return WithWindow(m_hWnd, 0, [](WindowRecord& r) { return r.Id(); });
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const
 {
     return WithWindow(m_hWnd, nullptr, [nID](WindowRecord& r) -> CWnd* {
-        for (QWidget* w : r.widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (auto* c = dynamic_cast<WindowRecord*>(w); c && !c->isDestroyed && c->id == nID)
+        for (QWidget* w : r.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (auto* c = dynamic_cast<WindowRecord*>(w); c && !c->IsDestroyed() && c->Id() == nID)
                 return c->Object();
         return nullptr;
     });
@@ -308,9 +309,9 @@ CWnd* CWnd::GetDlgItem(int nID) const
 CWnd* CWnd::GetParent() const
 {
     return WithWindow(m_hWnd, nullptr, [](WindowRecord& r) -> CWnd* {
-        if (!r.widget)
+        if (!r.Widget())
             return nullptr;
-        WindowRecord* p = WindowRecord::OfWidget(r.widget->parentWidget());
+        WindowRecord* p = WindowRecord::OfWidget(r.Widget()->parentWidget());
         return p ? p->Object() : nullptr;
     });
 }

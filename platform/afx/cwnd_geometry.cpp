@@ -1,8 +1,8 @@
 // CWnd's rectangles and coordinates, moving and placing windows.
 #include "platform/afx/cwnd.h"
 
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QScreen>
 
@@ -11,7 +11,7 @@ void CWnd::GetWindowRect(LPRECT rect) const
     if (!rect)
         return;
     WithWindow(m_hWnd, [rect](WindowRecord& r) {
-        QWidget* w = r.widget;
+        QWidget* w = r.Widget();
         const QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
         *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     });
@@ -58,7 +58,7 @@ void CWnd::ClientToScreen(LPPOINT point) const
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
     WithWindow(m_hWnd, [&](WindowRecord& r) {
-        QWidget* w = r.widget;
+        QWidget* w = r.Widget();
         if (w->isWindow()) {
             // Window sizes include the frame; Qt sizes the client area.
             const QSize frame = w->frameGeometry().size() - w->size();
@@ -80,7 +80,7 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL bRepaint)
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     return WithWindow(m_hWnd, FALSE, [&](WindowRecord& r) {
-        QWidget* w = r.widget;
+        QWidget* w = r.Widget();
         const QRect old = w->isWindow() ? w->frameGeometry() : w->geometry();
         MoveWindow((nFlags & SWP_NOMOVE) ? old.left() : x, (nFlags & SWP_NOMOVE) ? old.top() : y,
                    (nFlags & SWP_NOSIZE) ? old.width() : cx, (nFlags & SWP_NOSIZE) ? old.height() : cy, FALSE);
@@ -102,12 +102,12 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     WithWindow(m_hWnd, [pAlternateOwner](WindowRecord& r) {
-        QWidget* w = r.widget;
+        QWidget* w = r.Widget();
         QRect area;
         WindowRecord* owner = pAlternateOwner ? WindowRecord::From(pAlternateOwner->m_hWnd) : nullptr;
         if (!owner && w->parentWidget())
             owner = WindowRecord::OfWidget(w->parentWidget()->window());
-        QWidget* anchor = owner && owner->widget->isVisible() ? owner->widget.data() : nullptr;
+        QWidget* anchor = owner && owner->Widget()->isVisible() ? owner->Widget() : nullptr;
         if (anchor)
             area = anchor->frameGeometry();
         else if (QScreen* s = w->screen())

@@ -2,7 +2,8 @@
 #include "platform/afx/cwnd.h"
 
 #include "platform/afx/cdc.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 
@@ -11,17 +12,17 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL bErase)
     WithWindow(m_hWnd, [rect, bErase](WindowRecord& r) {
         r.InvalidatePaint(bErase != FALSE);
         if (rect)
-            r.widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+            r.Widget()->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
         else
-            r.widget->update();
+            r.Widget()->update();
     });
 }
 
 void CWnd::UpdateWindow()
 {
     WithWindow(m_hWnd, [](WindowRecord& r) {
-        if (r.widget->isVisible() && !r.IsPainting())
-            r.widget->repaint();
+        if (r.Widget()->isVisible() && !r.IsPainting())
+            r.Widget()->repaint();
     });
 }
 

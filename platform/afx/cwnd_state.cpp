@@ -2,13 +2,14 @@
 #include "platform/afx/cwnd.h"
 
 #include "platform/afx/cmenu.h"
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/window_host.h"
+
+#include "gdi_internal.h"
+#include "window_host.h"
 
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
     return WithWindow(m_hWnd, FALSE, [nCmdShow](WindowRecord& r) {
-        QWidget* w = r.widget;
+        QWidget* w = r.Widget();
         const BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
         switch (nCmdShow) {
         case SW_HIDE: w->hide(); break;
@@ -35,44 +36,44 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 
 BOOL CWnd::IsWindowVisible() const
 {
-    return WithWindow(m_hWnd, FALSE, [](WindowRecord& r) { return r.widget->isVisible() ? TRUE : FALSE; });
+    return WithWindow(m_hWnd, FALSE, [](WindowRecord& r) { return r.Widget()->isVisible() ? TRUE : FALSE; });
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
 {
     return WithWindow(m_hWnd, FALSE, [bEnable](WindowRecord& r) {
-        const BOOL wasDisabled = r.widget->isEnabled() ? FALSE : TRUE;
-        r.widget->setEnabled(bEnable != FALSE);
+        const BOOL wasDisabled = r.Widget()->isEnabled() ? FALSE : TRUE;
+        r.Widget()->setEnabled(bEnable != FALSE);
         if (bEnable)
-            r.windowStyle &= ~WS_DISABLED;
+            r.SetStyle(r.Style() & ~WS_DISABLED);
         else
-            r.windowStyle |= WS_DISABLED;
+            r.SetStyle(r.Style() | WS_DISABLED);
         return wasDisabled;
     });
 }
 
 BOOL CWnd::IsWindowEnabled() const
 {
-    return WithWindow(m_hWnd, FALSE, [](WindowRecord& r) { return r.widget->isEnabled() ? TRUE : FALSE; });
+    return WithWindow(m_hWnd, FALSE, [](WindowRecord& r) { return r.Widget()->isEnabled() ? TRUE : FALSE; });
 }
 
 DWORD CWnd::GetStyle() const
 {
     return WithWindow(m_hWnd, 0, [](WindowRecord& r) -> DWORD {
-        return (r.windowStyle & ~WS_VISIBLE) | (r.widget->isVisible() ? WS_VISIBLE : 0);
+        return (r.Style() & ~WS_VISIBLE) | (r.Widget()->isVisible() ? WS_VISIBLE : 0);
     });
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
 {
     return WithWindow(m_hWnd, FALSE, [&](WindowRecord& r) {
-        const DWORD next = (r.windowStyle & ~dwRemove) | dwAdd;
-        if (next == r.windowStyle)
+        const DWORD next = (r.Style() & ~dwRemove) | dwAdd;
+        if (next == r.Style())
             return FALSE;
-        r.windowStyle = next;
-        if (r.widget->isWindow() && (dwRemove & WS_CAPTION))
-            r.widget->setWindowFlag(Qt::FramelessWindowHint, true);
-        r.widget->update();
+        r.SetStyle(next);
+        if (r.Widget()->isWindow() && (dwRemove & WS_CAPTION))
+            r.Widget()->setWindowFlag(Qt::FramelessWindowHint, true);
+        r.Widget()->update();
         return TRUE;
     });
 }
@@ -80,7 +81,7 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
 BOOL CWnd::SetForegroundWindow()
 {
     return WithWindow(m_hWnd, FALSE, [](WindowRecord& r) {
-        QWidget* top = r.widget->window();
+        QWidget* top = r.Widget()->window();
         top->raise();
         top->activateWindow();
         return TRUE;
@@ -105,7 +106,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const
 {
-    return WithWindow(m_hWnd, nullptr, [bBigIcon](WindowRecord& r) { return bBigIcon ? r.bigIcon : r.smallIcon; });
+    return WithWindow(m_hWnd, nullptr, [bBigIcon](WindowRecord& r) { return r.Icon(bBigIcon != FALSE); });
 }
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
@@ -121,53 +122,27 @@ CFont* CWnd::GetFont() const
 int CWnd::SetWindowRgn(HRGN hRgn, BOOL bRedraw)
 {
     return WithWindow(m_hWnd, 0, [&](WindowRecord& r) {
-        // The window owns the region from now on.
-        if (r.region && r.region != hRgn)
-            ::DeleteObject(r.region);
-        r.region = hRgn;
-        if (GdiObjectData* g = GdiObjectData::From(hRgn))
-            r.widget->setMask(g->region);
-        else
-            r.widget->clearMask();
+        r.SetRegion(hRgn);
         if (bRedraw)
-            r.widget->update();
+            r.Widget()->update();
         return 1;
     });
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
 {
-    return WithWindow(m_hWnd, nullptr, [bRevert](WindowRecord& r) -> CMenu* {
-        if (!(r.windowStyle & WS_SYSMENU))
-            return nullptr;
-        if (!r.systemMenu || bRevert) {
-            r.systemMenu = std::make_unique<CMenu>();
-            r.systemMenu->CreatePopupMenu();
-            r.systemMenu->AppendMenu(MF_STRING, SC_MOVE, u"&Move");
-            r.systemMenu->AppendMenu(MF_SEPARATOR, 0, nullptr);
-            r.systemMenu->AppendMenu(MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
-        }
-        return r.systemMenu.get();
-    });
+    return WithWindow(m_hWnd, nullptr, [bRevert](WindowRecord& r) { return r.SystemMenu(bRevert); });
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
 {
     return WithWindow(m_hWnd, 0, [&](WindowRecord& r) {
-        KillTimer(nIDEvent);
-        r.timers[nIDEvent] = r.widget->startTimer(static_cast<int>(std::max<UINT>(nElapse, 1)));
+        r.StartTimer(nIDEvent, nElapse);
         return nIDEvent;
     });
 }
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
-    return WithWindow(m_hWnd, FALSE, [nIDEvent](WindowRecord& r) {
-        const auto it = r.timers.find(nIDEvent);
-        if (it == r.timers.end())
-            return FALSE;
-        r.widget->killTimer(it->second);
-        r.timers.erase(it);
-        return TRUE;
-    });
+    return WithWindow(m_hWnd, FALSE, [nIDEvent](WindowRecord& r) { return r.StopTimer(nIDEvent) ? TRUE : FALSE; });
 }

@@ -3,7 +3,8 @@
 
 #include "platform/afx/ddx.h"
 #include "platform/afx/notify_lockout.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 void CWnd::SetWindowText(LPCTSTR text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")); }
 

@@ -3,8 +3,9 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/cwnd.h"
 #include "platform/afx/message_box.h"
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,7 @@
-#include "platform/afx/gdi_internal.h"
-#include "platform/afx/window_host.h"
 #include "platform/win/dib_rows.h"
+
+#include "gdi_internal.h"
+#include "window_host.h"
 
 #include <QFontMetrics>
 

@@ -1,9 +1,10 @@
 #include "platform/afx/menu_bar.h"
 
-#include "platform/afx/command_actions.h"
-#include "platform/afx/frame_host.h"
 #include "platform/win/language.h"
 #include "platform/win/menu_resource.h"
+
+#include "command_actions.h"
+#include "frame_host.h"
 
 #include <QMenu>
 #include <QPointer>

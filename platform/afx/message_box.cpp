@@ -2,8 +2,9 @@
 
 #include "platform/afx/cstring.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/window_host.h"
-#include "platform/afx/window_placement.h"
+
+#include "window_host.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,7 +41,7 @@ QMessageBox::StandardButtons ButtonsOf(UINT type)
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
 {
     WindowRecord* record = WindowRecord::From(owner);
-    return MessageBoxOver(record ? record->widget.data() : nullptr, text, caption, type);
+    return MessageBoxOver(record ? record->Widget() : nullptr, text, caption, type);
 }
 
 int MessageBoxOver(QWidget* parent, LPCTSTR text, LPCTSTR caption, UINT type)

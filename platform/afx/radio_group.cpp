@@ -1,29 +1,29 @@
 #include "platform/afx/radio_group.h"
 
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include <QAbstractButton>
 
 namespace {
 
-bool StartsGroup(const WindowRecord* r) { return (r->windowStyle & WS_GROUP) != 0; }
+bool StartsGroup(const WindowRecord* r) { return (r->Style() & WS_GROUP) != 0; }
 
 bool IsRadio(const WindowRecord* r)
 {
-    const DWORD type = r->windowStyle & BS_TYPEMASK;
-    return r->kind == WindowKind::Button && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+    const DWORD type = r->Style() & BS_TYPEMASK;
+    return r->Kind() == WindowKind::Button && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
 }
 
 } // namespace
 
 void ClearOtherRadiosOfGroup(WindowRecord* ticked)
 {
-    QWidget* parent = ticked ? ticked->widget->parentWidget() : nullptr;
+    QWidget* parent = ticked ? ticked->Widget()->parentWidget() : nullptr;
     if (!parent)
         return;
     std::vector<WindowRecord*> siblings;
     for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* r = dynamic_cast<WindowRecord*>(w); r && !r->isDestroyed)
+        if (auto* r = dynamic_cast<WindowRecord*>(w); r && !r->IsDestroyed())
             siblings.push_back(r);
     const auto self = std::find(siblings.begin(), siblings.end(), ticked);
     if (self == siblings.end())
@@ -35,7 +35,7 @@ void ClearOtherRadiosOfGroup(WindowRecord* ticked)
         if (it != first && StartsGroup(*it))
             break;
         if (*it != ticked && IsRadio(*it))
-            if (auto* b = dynamic_cast<QAbstractButton*>((*it)->widget.data()))
+            if (auto* b = dynamic_cast<QAbstractButton*>((*it)->Widget()))
                 b->setChecked(false);
     }
 }

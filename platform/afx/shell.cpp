@@ -1,9 +1,10 @@
 #include "platform/afx/shell.h"
 
-#include "platform/afx/controls_host.h"
 #include "platform/afx/icon.h"
 #include "platform/afx/modal_loops.h"
-#include "platform/afx/toolkit_file_dialog.h"
+
+#include "controls_host.h"
+#include "toolkit_file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -177,7 +178,7 @@ LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* bi)
     if (!bi || ModalLoop::Refused())
         return nullptr;
     WindowRecord* owner = WindowRecord::From(bi->hwndOwner);
-    FolderDialogHost dialog(owner ? owner->widget->window() : nullptr);
+    FolderDialogHost dialog(owner ? owner->Widget()->window() : nullptr);
     dialog.setWindowTitle(ToQString(bi->lpszTitle));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -1,7 +1,8 @@
 #include "platform/afx/status_bar.h"
 
 #include "platform/afx/cframewnd.h"
-#include "platform/afx/frame_host.h"
+
+#include "frame_host.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,9 +1,10 @@
 #include "platform/afx/tool_bar.h"
 
-#include "platform/afx/command_actions.h"
-#include "platform/afx/frame_host.h"
 #include "platform/win/menu_resource.h"
 #include "platform/win/resource_provider.h"
+
+#include "command_actions.h"
+#include "frame_host.h"
 
 #include <QAction>
 #include <QIcon>

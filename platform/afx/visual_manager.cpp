@@ -1,6 +1,7 @@
 #include "platform/afx/visual_manager.h"
 
-#include "platform/afx/frame_host.h"
+#include "frame_host.h"
+#include "visual_style.h"
 
 #include <QApplication>
 
@@ -171,7 +172,7 @@ Look LookOf(VisualManagerKind kind, int style)
 
 void Restyle()
 {
-    const QString sheet = CMFCVisualManager::StyleSheet();
+    const QString sheet = VisualStyleSheet();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* frame = dynamic_cast<FrameHost*>(w))
             frame->setStyleSheet(sheet);
@@ -187,9 +188,9 @@ void CMFCVisualManager::SetDefaultManager(VisualManagerKind kind)
     Restyle();
 }
 
-QString CMFCVisualManager::StyleSheet() { return StyleSheetOf(g_kind, g_office2007Style); }
+QString VisualStyleSheet() { return VisualStyleSheetOf(g_kind, g_office2007Style); }
 
-QString CMFCVisualManager::StyleSheetOf(VisualManagerKind kind, int office2007Style)
+QString VisualStyleSheetOf(VisualManagerKind kind, int office2007Style)
 {
     const Look l = LookOf(kind, office2007Style);
     const bool flat = kind == VisualManagerKind::Windows2000;

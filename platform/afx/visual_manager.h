@@ -4,17 +4,12 @@
 
 #include "platform/win/types.h"
 
-#include <QString>
-
 enum class VisualManagerKind { Windows2000, OfficeXP, WindowsXP, Office2003, VisualStudio2005, Office2007 };
 
 class CMFCVisualManager {
 public:
     // Makes the kind current and restyles every frame.
     static void SetDefaultManager(VisualManagerKind kind);
-    // The style sheet of the current look (what the frames carry).
-    static QString StyleSheet();
-    static QString StyleSheetOf(VisualManagerKind kind, int office2007Style);
 };
 
 class CMFCVisualManagerOffice2007 {

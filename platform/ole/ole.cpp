@@ -1,7 +1,7 @@
 #include "platform/ole/ole.h"
 
+#include "platform/afx/drop_target.h"
 #include "platform/afx/gdi.h"
-#include "platform/afx/window_host.h"
 #include "platform/win/dib_rows.h"
 #include "platform/win/ref_counted.h"
 
@@ -109,19 +109,17 @@ COleDropTarget::~COleDropTarget() { Revoke(); }
 
 BOOL COleDropTarget::Register(CWnd* pWnd)
 {
-    WindowRecord* r = pWnd ? WindowRecord::From(pWnd->m_hWnd) : nullptr;
-    if (!r)
+    if (!pWnd || !IsWindow(pWnd->m_hWnd))
         return FALSE;
     Revoke();
     m_hWnd = pWnd->m_hWnd;
-    r->RegisterDropTarget(m_sink.get());
+    RegisterDropTarget(m_hWnd, m_sink.get());
     return TRUE;
 }
 
 void COleDropTarget::Revoke()
 {
-    if (WindowRecord* r = WindowRecord::From(m_hWnd))
-        r->RevokeDropTarget(m_sink.get());
+    RevokeDropTarget(m_hWnd, m_sink.get());
     m_hWnd = nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "app/main_frame.h"
 #include "app/torvina_doc.h"
 #include "platform/afx/cwinapp.h"
-#include "platform/afx/frame_host.h"
 #include "platform/afx/visual_manager.h"
 #include "platform/win/process.h"
 #include "resources/resource_ids.h"
@@ -9,6 +8,9 @@
 #include "tests/support/qt_app.h"
 #include "tests/support/scoped_locale.h"
 #include "ui/base_view.h"
+
+#include "frame_host.h"
+#include "visual_style.h"
 
 #include <QAction>
 #include <QDialog>
@@ -516,7 +518,7 @@ TEST_F(LookTest, FirstStartAppliesOffice2007BlueAndWritesIt)
     Start(kEnglishLocale);
     EXPECT_EQ(frame->m_nAppLook, 40006u);
     EXPECT_EQ(StoredLook(), 40006);
-    EXPECT_EQ(FrameStyle(), CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 0));
+    EXPECT_EQ(FrameStyle(), VisualStyleSheetOf(VisualManagerKind::Office2007, 0));
     for (UINT id = 40001; id <= 40009; ++id) {
         const CCmdUI s = StateOf(id);
         EXPECT_TRUE(s.m_bEnabled) << id;
@@ -546,7 +548,7 @@ TEST_F(LookTest, AChosenLookIsWrittenAndComesBackAtTheNextStart)
         Close();
         Start(kEnglishLocale);
         EXPECT_EQ(frame->m_nAppLook, c.id);
-        EXPECT_EQ(FrameStyle(), CMFCVisualManager::StyleSheetOf(c.kind, c.style)) << c.id;
+        EXPECT_EQ(FrameStyle(), VisualStyleSheetOf(c.kind, c.style)) << c.id;
         Close();
     }
 }
@@ -573,7 +575,7 @@ TEST_F(LookTest, AStoredLookOutOfRangeGivesOffice2007InItsCurrentStyleAndStaysSt
     Start(kEnglishLocale);
     EXPECT_EQ(frame->m_nAppLook, 12345u);
     EXPECT_EQ(StoredLook(), 12345);
-    EXPECT_EQ(FrameStyle(), CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 3));
+    EXPECT_EQ(FrameStyle(), VisualStyleSheetOf(VisualManagerKind::Office2007, 3));
     for (UINT id = 40001; id <= 40009; ++id)
         EXPECT_EQ(StateOf(id).m_nCheck, 0) << id;
 }
@@ -581,15 +583,15 @@ TEST_F(LookTest, AStoredLookOutOfRangeGivesOffice2007InItsCurrentStyleAndStaysSt
 TEST(Looks, TheNineLooksAreNineDistinctAppearances)
 {
     const std::vector<QString> sheets = {
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Windows2000, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::OfficeXP, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::WindowsXP, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2003, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::VisualStudio2005, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 0),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 1),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 2),
-        CMFCVisualManager::StyleSheetOf(VisualManagerKind::Office2007, 3),
+        VisualStyleSheetOf(VisualManagerKind::Windows2000, 0),
+        VisualStyleSheetOf(VisualManagerKind::OfficeXP, 0),
+        VisualStyleSheetOf(VisualManagerKind::WindowsXP, 0),
+        VisualStyleSheetOf(VisualManagerKind::Office2003, 0),
+        VisualStyleSheetOf(VisualManagerKind::VisualStudio2005, 0),
+        VisualStyleSheetOf(VisualManagerKind::Office2007, 0),
+        VisualStyleSheetOf(VisualManagerKind::Office2007, 1),
+        VisualStyleSheetOf(VisualManagerKind::Office2007, 2),
+        VisualStyleSheetOf(VisualManagerKind::Office2007, 3),
     };
     for (size_t i = 0; i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j)

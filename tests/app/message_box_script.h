@@ -1,8 +1,9 @@
 // Answers the next application message box with a button, remembering what it said.
 #pragma once
 
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "platform/afx/cwnd.h"
-#include "platform/afx/window_host.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,7 +94,7 @@ private:
         // The class library's dialogs run their own modal loop.
         if (!modal)
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* r = dynamic_cast<WindowRecord*>(w); r && r->kind == WindowKind::Dialog && w->isVisible())
+                if (auto* r = dynamic_cast<WindowRecord*>(w); r && r->Kind() == WindowKind::Dialog && w->isVisible())
                     modal = w;
         if (!modal || m_steps.empty() || (m_last && modal == m_last.data()))
             return;

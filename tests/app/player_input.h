@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/main_frame.h"
-#include "platform/afx/command_actions.h"
 #include "tests/support/qt_app.h"
+
+#include "command_actions.h"
 
 #include <QAction>
 #include <QMenu>

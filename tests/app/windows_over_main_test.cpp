@@ -40,7 +40,7 @@ ModalScript::Step Noted(std::vector<Shown>& into, std::string what, ModalScript:
 {
     return [&into, what, step](QWidget* modal) {
         Shown shown{what, modal->frameGeometry(), {}};
-        if (WindowRecord* record = WindowRecord::OfWidget(modal); record && record->widget == modal)
+        if (WindowRecord* record = WindowRecord::OfWidget(modal); record && record->Widget() == modal)
             if (CWnd* ok = record->Object()->GetDlgItem(IDOK))
                 shown.ok = QRect(WidgetOf(ok)->mapToGlobal(QPoint()), WidgetOf(ok)->size());
         if (!step(modal))
@@ -157,7 +157,7 @@ TEST_P(WindowsOverMainTest, TheClipAndResizeDialogOpensAtItsTemplatesPlaceWherev
     QWidget* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (WindowRecord* r = WindowRecord::OfWidget(w);
-            r && r->widget == w && w->isVisible() && dynamic_cast<CResizeDlg*>(r->Object()))
+            r && r->Widget() == w && w->isVisible() && dynamic_cast<CResizeDlg*>(r->Object()))
             dialog = w;
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->frameGeometry().topLeft(), WorkArea().topLeft());

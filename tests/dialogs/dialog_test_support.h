@@ -4,10 +4,11 @@
 
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/cstring_printer.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/window_widget.h"
+
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -36,7 +37,7 @@ T* ShownDialog()
     T* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* r = dynamic_cast<WindowRecord*>(w);
-            r && !r->isDestroyed && r->kind == WindowKind::Dialog && w->isVisible())
+            r && !r->IsDestroyed() && r->Kind() == WindowKind::Dialog && w->isVisible())
             if (auto* dlg = dynamic_cast<T*>(r->Object()))
                 found = dlg;
     return found;

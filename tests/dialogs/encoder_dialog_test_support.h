@@ -36,7 +36,7 @@ inline CWnd* ShowingDialogWith(int controlId)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (WindowRecord* record = WindowRecord::OfWidget(w);
-            record && !record->isDestroyed && w->isVisible() && record->Object()->GetDlgItem(controlId))
+            record && !record->IsDestroyed() && w->isVisible() && record->Object()->GetDlgItem(controlId))
             return record->Object();
     return nullptr;
 }

@@ -3,7 +3,6 @@
 #include "foundation/profile_access.h"
 #include "image/packed_dib.h"
 #include "platform/afx/app_profile.h"
-#include "platform/afx/window_host.h"
 #include "resources/clip_resize_ids.h"
 #include "tests/dialogs/command_recorder.h"
 #include "tests/dialogs/encoder_dialog_test_support.h"
@@ -12,6 +11,8 @@
 #include "tests/support/registry_names.h"
 #include "tests/support/scoped_locale.h"
 #include "tests/support/window_widget.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QDir>

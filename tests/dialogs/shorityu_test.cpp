@@ -1,10 +1,11 @@
 #include "dialogs/shorityu.h"
 #include "foundation/mem_buff.h"
 #include "image/packed_dib.h"
-#include "platform/afx/window_host.h"
 #include "tests/dialogs/command_recorder.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/window_widget.h"
+
+#include "window_host.h"
 
 #include <QImage>
 

@@ -8,6 +8,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_support.h"
 
+#include "file_dialog_support.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDropEvent>

@@ -2,8 +2,9 @@
 // once it is on screen, for scripts/shots/main_window.sh to capture.
 #include "dialogs/my_about_dlg.h"
 #include "dialogs/output_dlg.h"
-#include "platform/afx/window_host.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,7 +19,7 @@ void PrintWindowIdWhenShown(const CWnd* w)
 {
     QTimer::singleShot(200, [w] {
         if (WindowRecord* r = WindowRecord::From(w->m_hWnd)) {
-            std::printf("%llu\n", static_cast<unsigned long long>(r->widget->winId()));
+            std::printf("%llu\n", static_cast<unsigned long long>(r->Widget()->winId()));
             std::fflush(stdout);
         }
     });

@@ -8,8 +8,9 @@
 #include "dialogs/vob_list_dlg.h"
 #include "dialogs/volume_dlg.h"
 #include "dialogs/wma_set_dlg.h"
-#include "platform/afx/window_host.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     std::unique_ptr<CDialog> dlg = it->second();
     QTimer::singleShot(400, [&dlg] {
         if (WindowRecord* r = WindowRecord::From(dlg->m_hWnd)) {
-            std::printf("%llu\n", static_cast<unsigned long long>(r->widget->winId()));
+            std::printf("%llu\n", static_cast<unsigned long long>(r->Widget()->winId()));
             std::fflush(stdout);
         }
     });

@@ -4,9 +4,10 @@
 #include "dialogs/resize_dlg.h"
 #include "dialogs/shorityu.h"
 #include "image/packed_dib.h"
-#include "platform/afx/window_host.h"
 #include "resources/clip_resize_ids.h"
 #include "resources/program_resources.h"
+
+#include "window_host.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -50,7 +51,7 @@ std::vector<BYTE> TestPicture(BITMAPINFOHEADER& header)
 void PrintWindowId(const CWnd* w)
 {
     if (WindowRecord* r = WindowRecord::From(w->m_hWnd)) {
-        std::printf("%llu\n", static_cast<unsigned long long>(r->widget->winId()));
+        std::printf("%llu\n", static_cast<unsigned long long>(r->Widget()->winId()));
         std::fflush(stdout);
     }
 }

@@ -1,12 +1,12 @@
 // The toolkit widget behind a window object, for tests that look at or drive it directly.
 #pragma once
 
-#include "platform/afx/window_host.h"
+#include "window_host.h"
 
 #include <QBackingStore>
 #include <QImage>
 
-inline QWidget* WidgetOf(const CWnd* w) { return WindowRecord::From(w->m_hWnd)->widget; }
+inline QWidget* WidgetOf(const CWnd* w) { return WindowRecord::From(w->m_hWnd)->Widget(); }
 
 // What the window system shows of a window: its part of the top-level window's backing store
 // (the offscreen platform keeps that as an image). Null when there is none.

@@ -272,7 +272,7 @@ TEST_F(BaseDialogTest, ToolTipIsTheControlsOwnCaption)
     ASSERT_TRUE(dlg.CreateModeless(nullptr));
     std::vector<CWnd*> statics;
     for (QWidget* child : WidgetOf(&dlg)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* r = dynamic_cast<WindowRecord*>(child); r && r->id == IDC_STATIC)
+        if (auto* r = dynamic_cast<WindowRecord*>(child); r && r->Id() == IDC_STATIC)
             statics.push_back(r->Object());
     ASSERT_EQ(statics.size(), 2u);
     CString shown;

@@ -1,9 +1,10 @@
 // Shared pieces of the toolkit tests: widgets of windows, mouse events, screenshots.
 #pragma once
 
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/window_widget.h"
+
+#include "window_host.h"
 
 #include <QDir>
 #include <QMouseEvent>

@@ -1,9 +1,10 @@
 #include "platform/afx/cdialog.h"
 #include "platform/afx/controls.h"
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/dialog_template.h"
 #include "tests/support/qt_app.h"
+
+#include "controls_host.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -178,7 +179,7 @@ TEST_F(ControlsTest, RenderedControls)
     slider.SetPos(40);
     spin.SetRange32(0, 100);
     spin.SetPos32(25);
-    QWidget* w = WindowRecord::From(dlg.m_hWnd)->widget;
+    QWidget* w = WindowRecord::From(dlg.m_hWnd)->Widget();
     w->show();
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     EXPECT_TRUE(w->grab().save(QStringLiteral(SHOTS_DIR "/controls.png")));
@@ -186,8 +187,8 @@ TEST_F(ControlsTest, RenderedControls)
 
 TEST_F(ControlsTest, UpDownStandsBesideItsBuddy)
 {
-    const QRect edit = WindowRecord::From(dlg.GetDlgItem(IDC_EDIT)->m_hWnd)->widget->geometry();
-    const QRect updown = WindowRecord::From(spin.m_hWnd)->widget->geometry();
+    const QRect edit = WindowRecord::From(dlg.GetDlgItem(IDC_EDIT)->m_hWnd)->Widget()->geometry();
+    const QRect updown = WindowRecord::From(spin.m_hWnd)->Widget()->geometry();
     EXPECT_EQ(updown.left(), edit.right() + 1);
     EXPECT_EQ(updown.top(), edit.top());
 }

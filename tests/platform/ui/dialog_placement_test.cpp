@@ -6,10 +6,11 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/dialog_template.h"
-#include "platform/afx/dialog_units.h"
 #include "platform/afx/message_box.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "dialog_units.h"
+#include "window_host.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,7 +56,7 @@ public:
     }
 };
 
-QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->widget; }
+QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->Widget(); }
 
 QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 

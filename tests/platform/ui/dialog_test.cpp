@@ -3,9 +3,10 @@
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/dialog_template.h"
-#include "platform/afx/dialog_units.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "dialog_units.h"
+#include "window_host.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -77,7 +78,7 @@ public:
     }
 };
 
-QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->widget; }
+QWidget* Widget(CWnd* w) { return WindowRecord::From(w->m_hWnd)->Widget(); }
 
 void PressKey(QWidget* target, Qt::Key key)
 {

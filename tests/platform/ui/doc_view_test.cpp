@@ -3,8 +3,9 @@
 #include "platform/afx/cview.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/doc_template.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "window_host.h"
 
 #include <QMainWindow>
 
@@ -144,9 +145,9 @@ TEST_F(DocViewTest, TheTemplateMakesOneDocumentWithItsFrameAndView)
     ASSERT_EQ(app.GetDocTemplates().size(), 1u);
     EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments().size(), 1u);
     // The view fills the frame's client area.
-    auto* host = dynamic_cast<QMainWindow*>(WindowRecord::From(frame->m_hWnd)->widget.data());
+    auto* host = dynamic_cast<QMainWindow*>(WindowRecord::From(frame->m_hWnd)->Widget());
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->centralWidget(), WindowRecord::From(view->m_hWnd)->widget.data());
+    EXPECT_EQ(host->centralWidget(), WindowRecord::From(view->m_hWnd)->Widget());
 }
 
 TEST_F(DocViewTest, CommandsGoToTheFirstOfViewDocumentFrameAndApplication)

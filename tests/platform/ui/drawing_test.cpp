@@ -3,6 +3,8 @@
 #include "tests/support/guarded_block.h"
 #include "tests/support/qt_app.h"
 
+#include "window_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -281,7 +283,6 @@ TEST_F(DrawingTest, FocusRectangleDrawnTwiceLeavesNoTrace)
 
 } // namespace
 
-#include "platform/afx/window_host.h"
 #include "tests/support/window_widget.h"
 
 #include <functional>
@@ -305,7 +306,7 @@ END_MESSAGE_MAP()
 
 QColor Shown(CWnd& w, int x, int y)
 {
-    return QColor(WindowRecord::From(w.m_hWnd)->widget->grab().toImage().pixel(x, y));
+    return QColor(WindowRecord::From(w.m_hWnd)->Widget()->grab().toImage().pixel(x, y));
 }
 
 TEST(WindowPainting, DrawingOutsidePaintIsShownAndKeptUntilTheWindowIsInvalidated)
@@ -325,7 +326,7 @@ TEST(WindowPainting, DrawingOutsidePaintIsShownAndKeptUntilTheWindowIsInvalidate
     }
     EXPECT_EQ(Shown(w, 25, 5), QColor(255, 0, 0));
     ASSERT_FALSE(WindowRecord::From(w.m_hWnd)->NeedsPaint());
-    WindowRecord::From(w.m_hWnd)->widget->repaint(); // an expose shows the retained picture
+    WindowRecord::From(w.m_hWnd)->Widget()->repaint(); // an expose shows the retained picture
     EXPECT_EQ(w.paints, paints);
     EXPECT_EQ(Shown(w, 25, 5), QColor(255, 0, 0));
     w.Invalidate(TRUE);
@@ -343,12 +344,12 @@ TEST(WindowPainting, WindowRegionShapesTheWindow)
     PaintedWindow w;
     ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), u"shaped", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, 0));
     ASSERT_EQ(w.SetWindowRgn(CreateEllipticRgn(2, 0, 60, 40), TRUE), 1);
-    const QRegion mask = WindowRecord::From(w.m_hWnd)->widget->mask();
+    const QRegion mask = WindowRecord::From(w.m_hWnd)->Widget()->mask();
     EXPECT_TRUE(mask.contains(QPoint(30, 20)));
     EXPECT_FALSE(mask.contains(QPoint(1, 1)));
     // A second region replaces (and frees) the first.
     ASSERT_EQ(w.SetWindowRgn(CreateRectRgn(0, 0, 10, 10), TRUE), 1);
-    EXPECT_FALSE(WindowRecord::From(w.m_hWnd)->widget->mask().contains(QPoint(30, 20)));
+    EXPECT_FALSE(WindowRecord::From(w.m_hWnd)->Widget()->mask().contains(QPoint(30, 20)));
 }
 
 struct WindowDrawing {

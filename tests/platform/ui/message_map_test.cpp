@@ -2,8 +2,9 @@
 #include "platform/afx/cmenu.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/message_map.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/qt_app.h"
+
+#include "window_host.h"
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -101,7 +102,7 @@ TEST_F(MessageMapTest, DisabledCommandIsRefusedFromMenusButNotFromControls)
 
 TEST_F(MessageMapTest, ToolkitEventsArriveAsWindowMessages)
 {
-    QWidget* w = WindowRecord::From(window.m_hWnd)->widget;
+    QWidget* w = WindowRecord::From(window.m_hWnd)->Widget();
     w->show();
     w->resize(150, 90);
     ProcessEvents();

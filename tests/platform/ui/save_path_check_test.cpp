@@ -2,10 +2,12 @@
 // that can be created; otherwise it says so and stays open.
 #include "platform/afx/cfiledialog.h"
 #include "platform/afx/toolkit_translations.h"
-#include "platform/afx/window_host.h"
 #include "tests/support/forked_call.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_support.h"
+
+#include "file_dialog_support.h"
+#include "window_host.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,7 +1,8 @@
 // The toolkit's own file dialogs in the program's language, with their texts shown whole.
-#include "platform/afx/toolkit_file_dialog.h"
 #include "platform/afx/toolkit_translations.h"
 #include "tests/support/qt_app.h"
+
+#include "toolkit_file_dialog.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDeadlineTimer>

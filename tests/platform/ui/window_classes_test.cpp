@@ -1,8 +1,9 @@
 #include "platform/afx/controls.h"
-#include "platform/afx/controls_host.h"
 #include "platform/afx/cwinapp.h"
 #include "platform/afx/gdi.h"
 #include "tests/support/qt_app.h"
+
+#include "controls_host.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,8 @@ TEST_P(WindowClassesTest, ClassNameInAnyCaseBuildsItsControl)
     ASSERT_TRUE(child.Create(c.className, u"text", c.style, CRect(0, 0, 40, 20), &parent, 7));
     WindowRecord* r = WindowRecord::From(child.m_hWnd);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->kind, c.kind);
-    EXPECT_EQ(r->id, 7);
+    EXPECT_EQ(r->Kind(), c.kind);
+    EXPECT_EQ(r->Id(), 7);
     const HWND handle = child.UnsubclassWindow();
     EXPECT_TRUE(c.objectMatches(CWnd::FromHandle(handle)));
     ::SendMessage(handle, WM_CLOSE, 0, 0);
@@ -81,7 +82,7 @@ TEST(WindowClasses, RegisteringTheSameBackgroundAgainGivesTheSameClass)
     // A registered class is a plain window whatever its name looks like.
     CWnd w;
     ASSERT_TRUE(w.CreateEx(0, first.c_str(), u"red", WS_POPUP, 0, 0, 20, 20, nullptr, 0));
-    EXPECT_EQ(WindowRecord::From(w.m_hWnd)->kind, WindowKind::Generic);
+    EXPECT_EQ(WindowRecord::From(w.m_hWnd)->Kind(), WindowKind::Generic);
     w.DestroyWindow();
     DeleteObject(red);
     DeleteObject(blue);

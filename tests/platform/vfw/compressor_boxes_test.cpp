@@ -234,7 +234,7 @@ TEST_F(CompressorBoxesTest, TheAboutBoxNamesTheLibraryAndItsLicence)
             texts.push_back(box->GetWindowTextString());
             for (QWidget* child : WidgetOf(box)->findChildren<QWidget*>())
                 if (WindowRecord* record = WindowRecord::OfWidget(child))
-                    texts.push_back(record->windowText);
+                    texts.push_back(record->Text());
             Click(*box, IDOK);
         });
         ShowCompressorAboutBox(nullptr, Descriptor(u"FFV1"));
