@@ -177,8 +177,7 @@ TEST_F(PlayerEndToEndTest, AnImageOfAnotherSizeEndsTheRunWithItsErrorAndTheFileS
     ModalScript script;
     OpenFolder(script, dir);
     ASSERT_EQ(m_view->GetImages().GetSize(), 7);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(dir.Native() + "/out.avi")));
     script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
@@ -286,8 +285,7 @@ TEST_F(PlayerEndToEndTest, PausedAndResumedTheRunWritesEveryFrameOnceInOrder)
     MakeJpegFolder(dir, kCount);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     const auto play = [&](const std::string& path) {
         script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
@@ -612,8 +610,7 @@ TEST_F(PlayerEndToEndTest, WhileAStoppedRunUnwindsNothingChangesItsInputsOrOutpu
     MakeJpegFolder(other, 2);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(dir.Native() + "/out.avi")));
     script.Add("AVI settings", [this](QWidget* modal) {
