@@ -572,6 +572,14 @@ TEST_F(ConversionRunTest, AnAviFileThatCannotBeFinishedIsReportedInsteadOfSaved)
     }
 }
 
+// Checks that the first `count` frames of `video` are the run's pictures, in order.
+void ExpectTheRunsPictures(const DecodedVideo& video, int count, int width, int height)
+{
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(video.frames[static_cast<size_t>(i)] == TopDownRows(MakeDibFrame(width, height, i), width, height))
+            << "frame " << i;
+}
+
 // Puts the real AVI writer in place of the recorded one, with a compressor whose frames are
 // compressed ahead.
 CEncAVI2& UseRealAviWriterCompressingAhead(RecordingHost& host)
@@ -633,10 +641,7 @@ TEST_F(ConversionRunTest, AFrameThatFailsAheadIsReportedOnceAndTheFileHoldsTheFr
     EXPECT_EQ(host.Entries("saved box").size(), 1u) << "the file holds frames";
     const DecodedVideo video = DecodeVideo(path);
     ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFailing));
-    for (int i = 0; i < kFailing; ++i)
-        EXPECT_TRUE(video.frames[static_cast<size_t>(i)] ==
-                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
-            << "frame " << i;
+    ExpectTheRunsPictures(video, kFailing, kWidth, kHeight);
 }
 
 // With both outputs, the WMV writer holds each frame of the pass that writes them until the AVI
@@ -753,10 +758,7 @@ TEST_F(ConversionRunTest, AnAviFrameThatFailsAheadEndsBothFilesBeforeIt)
     const DecodedVideo wmvFrames = DecodeVideo(wmvPath);
     ASSERT_EQ(aviFrames.frames.size(), static_cast<size_t>(kFailing));
     EXPECT_EQ(wmvFrames.frames.size(), static_cast<size_t>(kFailing)) << "the WMV file ends where the AVI file does";
-    for (int i = 0; i < kFailing; ++i)
-        EXPECT_TRUE(aviFrames.frames[static_cast<size_t>(i)] ==
-                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
-            << "frame " << i;
+    ExpectTheRunsPictures(aviFrames, kFailing, kWidth, kHeight);
 }
 
 TEST_F(ConversionRunTest, OutputsOverAnInputImageOrEachOtherAreRefusedBeforeAnyFileIsCreated)
