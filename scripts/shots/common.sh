@@ -141,3 +141,23 @@ wait_no_dialog() {
         sleep 0.05
     done
 }
+
+# Keys go to the main window ($main), as typed while it has the focus (Xvfb runs no window
+# manager).
+keys() {
+    xdotool windowfocus --sync "$main" 2>/dev/null || true
+    sleep 0.1
+    xdotool key "$@"
+}
+
+# Types FOLDER into the open folder picker (window id PICKER) and confirms it, answers the
+# question that may follow, and waits until the main window ($main) lists the folder.
+choose_folder() {
+    local picker=$1 folder=$2
+    xdotool windowactivate --sync "$picker" 2>/dev/null || true
+    xdotool type --delay 5 "$folder"
+    xdotool key Return
+    sleep 0.5
+    if xdotool search --onlyvisible --name "." 2>/dev/null | grep -qvx "$main"; then xdotool key Return; fi
+    wait_window "Input :" >/dev/null
+}

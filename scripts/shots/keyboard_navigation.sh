@@ -21,12 +21,7 @@ sleep 0.3
 xdotool key ctrl+o
 sleep 0.5
 picker=$(xdotool search --onlyvisible --name "." 2>/dev/null | grep -vx "$main" | tail -n1)
-xdotool windowactivate --sync "$picker" 2>/dev/null || true
-xdotool type --delay 5 "$frames"
-xdotool key Return
-sleep 0.5
-if xdotool search --onlyvisible --name "." 2>/dev/null | grep -qvx "$main"; then xdotool key Return; fi
-wait_window "Input :" >/dev/null
+choose_folder "$picker" "$frames"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool mousemove $((X + 300)) $((Y + 300)) click 1
 sleep 0.3

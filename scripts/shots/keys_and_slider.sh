@@ -21,13 +21,6 @@ EOF
 chmod +x "$SCRATCH/bin/xdg-open"
 export PATH=$SCRATCH/bin:$PATH
 
-# Keys go to the main window, as typed while it has the focus (Xvfb runs no window manager).
-keys() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    sleep 0.1
-    xdotool key "$@"
-}
-
 export LANG=ja_JP.UTF-8
 "$BUILD_DIR/app/torvina" &
 app=$!
@@ -37,12 +30,7 @@ shot keys_1_started
 keys ctrl+o
 picker=$(wait_dialog)
 shot keys_2_ctrl_o_folder_picker
-xdotool windowactivate --sync "$picker" 2>/dev/null || true
-xdotool type --delay 5 "$frames"
-xdotool key Return
-sleep 0.5
-if xdotool search --onlyvisible --name "." 2>/dev/null | grep -qvx "$main"; then xdotool key Return; fi
-wait_window "Input :" >/dev/null
+choose_folder "$picker" "$frames"
 keys Right Right
 shot keys_3_right_right_frame_3
 keys Left

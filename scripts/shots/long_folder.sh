@@ -12,12 +12,6 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i "testsrc2=size=96x72:rate=25" -f
     "$frames/%05d.jpg"
 echo "frames made: $(find "$frames" -name '*.jpg' | wc -l)"
 
-keys() {
-    xdotool windowfocus --sync "$main" 2>/dev/null || true
-    sleep 0.1
-    xdotool key "$@"
-}
-
 export LANG=ja_JP.UTF-8
 "$BUILD_DIR/app/torvina" &
 app=$!
@@ -25,12 +19,7 @@ main=$(wait_window "Torvina")
 
 keys ctrl+o
 picker=$(wait_dialog)
-xdotool windowactivate --sync "$picker" 2>/dev/null || true
-xdotool type --delay 5 "$frames"
-xdotool key Return
-sleep 0.5
-if xdotool search --onlyvisible --name "." 2>/dev/null | grep -qvx "$main"; then xdotool key Return; fi
-wait_window "Input :" >/dev/null
+choose_folder "$picker" "$frames"
 sleep 0.5
 shot long_1_listed "$main"
 

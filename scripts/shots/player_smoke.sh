@@ -28,12 +28,7 @@ smoke_pass() {
     shot "${prefix}_2_context_menu"
     xdotool key Down Down Down Return
     picker=$(wait_dialog)
-    xdotool windowactivate --sync "$picker" 2>/dev/null || true
-    xdotool type --delay 5 "$frames"
-    xdotool key Return
-    sleep 0.5
-    if xdotool search --onlyvisible --name "." 2>/dev/null | grep -qvx "$main"; then xdotool key Return; fi
-    wait_window "Input :" >/dev/null
+    choose_folder "$picker" "$frames"
     shot "${prefix}_3_folder_listed"
 
     # The tool bar's AVI output switch, then its Play button.

@@ -572,6 +572,53 @@ TEST_F(ConversionRunTest, AnAviFileThatCannotBeFinishedIsReportedInsteadOfSaved)
     }
 }
 
+// Checks that the first `count` frames of `video` are the run's pictures, in order.
+void ExpectTheRunsPictures(const DecodedVideo& video, int count, int width, int height)
+{
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(video.frames[static_cast<size_t>(i)] == TopDownRows(MakeDibFrame(width, height, i), width, height))
+            << "frame " << i;
+}
+
+// Puts the real AVI writer in place of the recorded one, with a compressor whose frames are
+// compressed ahead.
+CEncAVI2& UseRealAviWriterCompressingAhead(RecordingHost& host)
+{
+    auto* writer = new CEncAVI2;
+    host.run.AviWriter().Attach(writer);
+    host.avi = nullptr;
+    writer->GetSetting()->SetHandler(mmioFOURCC('H', 'F', 'Y', 'U'));
+    return *writer;
+}
+
+// From frame `failing` on, the AVI file at `path` can grow no further, as on a full disk; room
+// comes back once the failure is shown, so the files' endings are written.
+class DiskFullFromFrame {
+public:
+    DiskFullFromFrame(RecordingHost& host, CEncAVI2& writer, int failing, std::string path)
+    {
+        host.onPump = [this, &writer, failing, path = std::move(path)](int index) {
+            if (index == failing - 1) {
+                ASSERT_EQ(writer.FinishFrames(), 0);
+                m_full.emplace(std::filesystem::file_size(path));
+            }
+        };
+        host.onErrorBox = [this](int index) {
+            m_shownAt = index;
+            m_full.reset();
+        };
+    }
+    DiskFullFromFrame(const DiskFullFromFrame&) = delete;
+    DiskFullFromFrame& operator=(const DiskFullFromFrame&) = delete;
+
+    // The frame at which the failure was shown, or -1.
+    int ShownAt() const { return m_shownAt; }
+
+private:
+    std::optional<FileSizeLimit> m_full;
+    int m_shownAt = -1;
+};
+
 TEST_F(ConversionRunTest, AFrameThatFailsAheadIsReportedOnceAndTheFileHoldsTheFramesBeforeIt)
 {
     if (workers::PartPool::Instance().Threads() < 2)
@@ -585,37 +632,16 @@ TEST_F(ConversionRunTest, AFrameThatFailsAheadIsReportedOnceAndTheFileHoldsTheFr
     RecordingHost host(kFrames, kWidth, kHeight);
     host.makeAvi = TRUE;
     host.aviPath = dir.Path(u"ahead.avi");
-    // The real writer with a compressor whose frames are compressed ahead.
-    auto* writer = new CEncAVI2;
-    host.run.AviWriter().Attach(writer);
-    host.avi = nullptr;
-    writer->GetSetting()->SetHandler(mmioFOURCC('H', 'F', 'Y', 'U'));
-    // From frame kFailing on, no frame can be stored, as on a full disk; room comes back once the
-    // failure is shown, so the file's ending is written.
-    std::optional<FileSizeLimit> full;
-    int shownAt = -1;
-    host.onPump = [&](int index) {
-        if (index == kFailing - 1) {
-            ASSERT_EQ(writer->FinishFrames(), 0);
-            full.emplace(std::filesystem::file_size(path));
-        }
-    };
-    host.onErrorBox = [&](int index) {
-        shownAt = index;
-        full.reset();
-    };
+    const DiskFullFromFrame full(host, UseRealAviWriterCompressingAhead(host), kFailing, path);
     host.Play();
     EXPECT_EQ(host.Entries("error box "),
               (Log{"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream."}))
         << "reported once";
-    EXPECT_GE(shownAt, kFailing) << "reported at the failing frame or a few after it";
+    EXPECT_GE(full.ShownAt(), kFailing) << "reported at the failing frame or a few after it";
     EXPECT_EQ(host.Entries("saved box").size(), 1u) << "the file holds frames";
     const DecodedVideo video = DecodeVideo(path);
     ASSERT_EQ(video.frames.size(), static_cast<size_t>(kFailing));
-    for (int i = 0; i < kFailing; ++i)
-        EXPECT_TRUE(video.frames[static_cast<size_t>(i)] ==
-                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
-            << "frame " << i;
+    ExpectTheRunsPictures(video, kFailing, kWidth, kHeight);
 }
 
 // With both outputs, the WMV writer holds each frame of the pass that writes them until the AVI
@@ -719,39 +745,20 @@ TEST_F(ConversionRunTest, AnAviFrameThatFailsAheadEndsBothFilesBeforeIt)
     host.info.WMV = 3;
     host.info.PRX = dir.Path(u"av.prx");
     host.info.WMV2PASS = 0;
-    // The real writers, the AVI's with a compressor whose frames are compressed ahead.
-    auto* avi = new CEncAVI2;
-    host.run.AviWriter().Attach(avi);
-    host.avi = nullptr;
-    avi->GetSetting()->SetHandler(mmioFOURCC('H', 'F', 'Y', 'U'));
+    CEncAVI2& avi = UseRealAviWriterCompressingAhead(host);
     host.run.WmvWriter().Attach(new CEncWMVWMA);
     host.wmv = nullptr;
-    // From frame kFailing on, the AVI file can grow no further, as on a full disk (the WMV file
-    // stays far smaller); room comes back once the failure is shown, so both files are finished.
-    std::optional<FileSizeLimit> full;
-    int shownAt = -1;
-    host.onPump = [&](int index) {
-        if (index == kFailing - 1) {
-            ASSERT_EQ(avi->FinishFrames(), 0);
-            full.emplace(std::filesystem::file_size(aviPath));
-        }
-    };
-    host.onErrorBox = [&](int index) {
-        shownAt = index;
-        full.reset();
-    };
+    // The WMV file stays far smaller than the AVI file, so only the AVI file meets the full disk.
+    const DiskFullFromFrame full(host, avi, kFailing, aviPath);
     host.Play();
     EXPECT_EQ(Boxes(host), (Log{"error box Error No.2006: Error No.2006\n\nIt failed because of the writing stream.",
                                 Saved(aviPath.c_str()), Saved(wmvPath.c_str())}));
-    EXPECT_GE(shownAt, kFailing) << "told at the failing frame or a few after it";
+    EXPECT_GE(full.ShownAt(), kFailing) << "told at the failing frame or a few after it";
     const DecodedVideo aviFrames = DecodeVideo(aviPath);
     const DecodedVideo wmvFrames = DecodeVideo(wmvPath);
     ASSERT_EQ(aviFrames.frames.size(), static_cast<size_t>(kFailing));
     EXPECT_EQ(wmvFrames.frames.size(), static_cast<size_t>(kFailing)) << "the WMV file ends where the AVI file does";
-    for (int i = 0; i < kFailing; ++i)
-        EXPECT_TRUE(aviFrames.frames[static_cast<size_t>(i)] ==
-                    TopDownRows(MakeDibFrame(kWidth, kHeight, i), kWidth, kHeight))
-            << "frame " << i;
+    ExpectTheRunsPictures(aviFrames, kFailing, kWidth, kHeight);
 }
 
 TEST_F(ConversionRunTest, OutputsOverAnInputImageOrEachOtherAreRefusedBeforeAnyFileIsCreated)

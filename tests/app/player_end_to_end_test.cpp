@@ -72,7 +72,20 @@ StreamEnds ReadStreamEnds(const std::string& path)
     return ends;
 }
 
-class PlayerEndToEndTest : public PlayerFixture {};
+class PlayerEndToEndTest : public PlayerFixture {
+protected:
+    // Turns both outputs on: the AVI's frames stored as they are, the WMV's settings taken from the
+    // profile file `profile` in `dir`, written in one pass or two.
+    void MakeAviAndWmvFromProfile(const TempDir& dir, const char16_t* profile, bool twoPasses)
+    {
+        Command(ID_MAKE_AVI);
+        Command(ID_MAKE_WMV);
+        m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+        m_doc->m_info.WMV = 3;
+        m_doc->m_info.PRX = dir.Path(profile);
+        m_doc->m_info.WMV2PASS = twoPasses ? 1 : 0;
+    }
+};
 
 TEST_F(PlayerEndToEndTest, ChosenFolderIsListedInOrderAndConvertedToAviAndWmv)
 {
@@ -164,8 +177,7 @@ TEST_F(PlayerEndToEndTest, AnImageOfAnotherSizeEndsTheRunWithItsErrorAndTheFileS
     ModalScript script;
     OpenFolder(script, dir);
     ASSERT_EQ(m_view->GetImages().GetSize(), 7);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(dir.Native() + "/out.avi")));
     script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
@@ -273,8 +285,7 @@ TEST_F(PlayerEndToEndTest, PausedAndResumedTheRunWritesEveryFrameOnceInOrder)
     MakeJpegFolder(dir, kCount);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     const auto play = [&](const std::string& path) {
         script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
@@ -329,12 +340,7 @@ TEST_F(PlayerEndToEndTest, StopInTheAnalysisPassOfTwoIsNoFailureAndLeavesNoFileW
     WriteProfile(dir.Native() + "/two.prx", profile);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    Command(ID_MAKE_WMV);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
-    m_doc->m_info.WMV = 3;
-    m_doc->m_info.PRX = dir.Path(u"two.prx");
-    m_doc->m_info.WMV2PASS = 1;
+    MakeAviAndWmvFromProfile(dir, u"two.prx", true);
     const std::string aviPath = dir.Native() + "/stopped.avi";
     const std::string wmvPath = dir.Native() + "/stopped.wmv";
     std::vector<QString> boxes;
@@ -447,12 +453,7 @@ TEST_F(PlayerEndToEndTest, AProfileWhoseAudioNeedsTwoPassesIsRefusedInOnePassBef
     WriteProfile(dir.Native() + "/vbr.prx", AudioVideoProfile(kPlayerWidth, kPlayerHeight, true));
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    Command(ID_MAKE_WMV);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
-    m_doc->m_info.WMV = 3;
-    m_doc->m_info.PRX = dir.Path(u"vbr.prx");
-    m_doc->m_info.WMV2PASS = 0;
+    MakeAviAndWmvFromProfile(dir, u"vbr.prx", false);
     const std::string aviPath = dir.Native() + "/vbr.avi";
     const std::string wmvPath = dir.Native() + "/vbr.wmv";
     // Boxes that should not come are answered all the same, so that the run ends.
@@ -609,8 +610,7 @@ TEST_F(PlayerEndToEndTest, WhileAStoppedRunUnwindsNothingChangesItsInputsOrOutpu
     MakeJpegFolder(other, 2);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     std::vector<QString> boxes;
     script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(dir.Native() + "/out.avi")));
     script.Add("AVI settings", [this](QWidget* modal) {

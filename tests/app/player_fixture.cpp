@@ -66,6 +66,12 @@ int PlayerFixture::RunProgram()
     return m_app.Run();
 }
 
+void PlayerFixture::MakeAvi(FOURCC handler)
+{
+    Command(ID_MAKE_AVI);
+    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(handler);
+}
+
 void PlayerFixture::OpenFolder(ModalScript& script, const TempDir& dir)
 {
     script.Add("folder", ModalScript::ChoosePath(QString::fromStdString(dir.Native())));

@@ -34,6 +34,8 @@ protected:
     int RunProgram();
     // Chooses the folder through the folder dialog, as the Open Folder command does.
     void OpenFolder(ModalScript& script, const TempDir& dir);
+    // Turns the AVI output on, its frames compressed by `handler`.
+    void MakeAvi(FOURCC handler);
 
     ScopedEnv m_language{"LC_ALL", "C"};
     TempConfigHome m_config;

@@ -108,8 +108,7 @@ TEST_P(PlayerKeysTest, PlayPauseAndStopKeysDriveARun)
     MakeJpegFolder(dir, kCount);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
+    MakeAvi(mmioFOURCC('D', 'I', 'B', ' '));
     const std::string output = dir.Native() + "/keys.avi";
     std::vector<QString> asked, saved;
     script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(output)));

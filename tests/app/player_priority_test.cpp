@@ -89,8 +89,7 @@ TEST_F(PlayerPriorityTest, LowNormalLowNormalDuringARunAsAnOrdinaryUser)
     MakeJpegFolder(dir, kCount);
     ModalScript script;
     OpenFolder(script, dir);
-    Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('M', 'J', 'P', 'G'));
+    MakeAvi(mmioFOURCC('M', 'J', 'P', 'G'));
     const bool poolHasWorkers = workers::PartPool::Instance().Threads() > 1;
 
     // The user's choices through the menu's message, one at each of these frames, and the class

@@ -81,7 +81,23 @@ std::vector<uint8_t> ExpectedPlanesFrame(int i)
     return frame;
 }
 
-class PlayerTiffTest : public PlayerFixture {};
+class PlayerTiffTest : public PlayerFixture {
+protected:
+    // Converts the open folder to the AVI file at `path` with the compressor `handler`, through the
+    // dialogs, and checks that the run ends with the saved box alone.
+    void ConvertToAvi(ModalScript& script, FOURCC handler, const std::string& path)
+    {
+        m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(handler);
+        std::vector<QString> boxes;
+        script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
+        script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
+        script.Add("saved", ModalScript::Box(boxes));
+        Command(ID_PLAY);
+        ASSERT_TRUE(script.Left().empty()) << script.Left().front();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(u"It preserved it in the following files.")) << boxes[0].toStdString();
+    }
+};
 
 TEST_F(PlayerTiffTest, FolderOfSeparatePlaneLzwTiffsConvertsToTheSourcePixels)
 {
@@ -94,16 +110,8 @@ TEST_F(PlayerTiffTest, FolderOfSeparatePlaneLzwTiffsConvertsToTheSourcePixels)
     ASSERT_EQ(m_view->GetImages().GetSize(), kCount);
 
     Command(ID_MAKE_AVI);
-    m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(mmioFOURCC('D', 'I', 'B', ' '));
     const std::string path = dir.Native() + "/planes.avi";
-    std::vector<QString> boxes;
-    script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
-    script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
-    script.Add("saved", ModalScript::Box(boxes));
-    Command(ID_PLAY);
-    ASSERT_TRUE(script.Left().empty()) << script.Left().front();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(u"It preserved it in the following files.")) << boxes[0].toStdString();
+    ASSERT_NO_FATAL_FAILURE(ConvertToAvi(script, mmioFOURCC('D', 'I', 'B', ' '), path));
 
     const DecodedVideo video = DecodeVideo(path);
     ASSERT_EQ(video.frames.size(), static_cast<size_t>(kCount));
@@ -134,16 +142,8 @@ TEST_F(PlayerTiffTest, FolderOfSixteenBitTiffsConvertsFromTheHighBytesOfTheSampl
     };
     Command(ID_MAKE_AVI);
     for (const Run& run : runs) {
-        m_view->GetRun().AviWriter().m_pObject->GetSetting()->SetHandler(run.handler);
         const std::string path = dir.Native() + "/" + run.file;
-        std::vector<QString> boxes;
-        script.Add("AVI path", ModalScript::ChoosePath(QString::fromStdString(path)));
-        script.Add("AVI settings", ModalScript::Press<CAVISetDlg>(IDOK));
-        script.Add("saved", ModalScript::Box(boxes));
-        Command(ID_PLAY);
-        ASSERT_TRUE(script.Left().empty()) << script.Left().front();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].contains(u"It preserved it in the following files.")) << boxes[0].toStdString();
+        ASSERT_NO_FATAL_FAILURE(ConvertToAvi(script, run.handler, path)) << run.file;
 
         const DecodedVideo video = DecodeVideo(path);
         ASSERT_EQ(video.frames.size(), static_cast<size_t>(kCount)) << run.file;
