@@ -4,7 +4,6 @@
 #include "dialogs/avi_set_dlg.h"
 #include "dialogs/output_dlg.h"
 #include "dialogs/wmv_set_dlg.h"
-#include "image/res_img_file.h"
 #include "platform/afx/cmenu.h"
 #include "platform/afx/ddx.h"
 #include "platform/afx/message_box.h"
@@ -167,13 +166,8 @@ TEST_F(PlayerEndToEndTest, AnImageOfAnotherSizeEndsTheRunWithItsErrorAndTheFileS
 {
     TempDir dir;
     MakeJpegFolder(dir, 6);
-    {
-        CResImgFile writer;
-        DibPtr small(AcquireFrameBlock(nullptr, 32, 32));
-        std::fill_n(DibPixels(small.get()), DibRowStride(32) * 32, BYTE{0x60});
-        // Sorts between the third and the fourth image.
-        ASSERT_EQ(writer.Save(DibPixels(small.get()), small.get(), dir.Path(u"shotc2.jpg"), 90), 1);
-    }
+    // Sorts between the third and the fourth image.
+    ASSERT_TRUE(AddPictureOfAnotherSize(dir, u"shotc2.jpg"));
     ModalScript script;
     OpenFolder(script, dir);
     ASSERT_EQ(m_view->GetImages().GetSize(), 7);

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 std::vector<std::u16string> MakeJpegFolder(const TempDir& dir, int count)
 {
     std::vector<std::u16string> names;
@@ -22,6 +24,14 @@ std::vector<std::u16string> MakeJpegFolder(const TempDir& dir, int count)
         names.push_back(name);
     }
     return names;
+}
+
+bool AddPictureOfAnotherSize(const TempDir& dir, const char16_t* name)
+{
+    constexpr int kSide = 32;
+    DibPtr small(AcquireFrameBlock(nullptr, kSide, kSide));
+    std::fill_n(DibPixels(small.get()), DibRowStride(kSide) * kSide, BYTE{0x60});
+    return CResImgFile().Save(DibPixels(small.get()), small.get(), dir.Path(name), 90) == 1;
 }
 
 void PlayerFixture::SetUpTestSuite()

@@ -20,6 +20,8 @@ inline constexpr int kProgramTimeoutMs = 60000;
 
 // A folder of JPEG files whose names sort differently with and without regard to case.
 std::vector<std::u16string> MakeJpegFolder(const TempDir& dir, int count);
+// A small grey JPEG of another size than the folder's: a run stops at it with its error box.
+bool AddPictureOfAnotherSize(const TempDir& dir, const char16_t* name);
 
 class PlayerFixture : public ::testing::Test {
 protected:

@@ -5,7 +5,6 @@
 #include "dialogs/resize_dlg.h"
 #include "dialogs/wmv_set_dlg.h"
 #include "image/packed_dib.h"
-#include "image/res_img_file.h"
 #include "platform/vfw/vfw_types.h"
 #include "resources/app_dialog_ids.h"
 #include "resources/clip_resize_ids.h"
@@ -97,13 +96,8 @@ TEST_P(WindowsOverMainTest, TheSaveDialogTheSettingsAndEveryBoxOfARunOpenOverThe
 {
     TempDir dir;
     MakeJpegFolder(dir, 3);
-    {
-        CResImgFile writer;
-        DibPtr small(AcquireFrameBlock(nullptr, 32, 32));
-        std::fill_n(DibPixels(small.get()), DibRowStride(32) * 32, BYTE{0x60});
-        // The last picture, of another size: the run ends with its error box.
-        ASSERT_EQ(writer.Save(DibPixels(small.get()), small.get(), dir.Path(u"shotz.jpg"), 90), 1);
-    }
+    // The last picture, of another size: the run ends with its error box.
+    ASSERT_TRUE(AddPictureOfAnotherSize(dir, u"shotz.jpg"));
     ModalScript script;
     OpenFolder(script, dir);
     PlaceMain(GetParam());
